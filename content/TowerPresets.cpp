@@ -1,0 +1,301 @@
+#include "content/TowerPresets.h"
+
+#include <utility>
+
+TowerPreset::TowerPreset (const char* presetName)
+    : name (presetName)
+{
+    towerDefaults (values);
+}
+
+void TowerPreset::setTown (std::vector<std::vector<int>>&& chords)
+{
+    material.town = std::move (chords);
+    chords.clear();
+}
+
+namespace
+{
+    namespace T = TowerIndex;
+
+    // Choice indices of the ringer columns.
+    enum Method : int { ROUNDS = 0, HUNT, BOB, GRANDSIRE, ADD, SHED, MIRROR, FIRE };
+    enum CardName : int { PLAIN = 0, TWILL, BROKEN_TWILL, BASKET, SATIN, HOUNDSTOOTH, DIAMOND,
+                          HERRINGBONE, BIRDSEYE, MONKSBELT, LACE, EUCLID };
+    enum Rate : int { R1 = 0, R2, R4, R4T, R8, R8T, R16, R16T, R32 };
+    enum Letter : int { A = 0, B, C, D };
+
+    // One non-ringer value; index -1 marks an unused slot.
+    struct Set
+    {
+        int index = -1;
+        float value = 0.0f;
+    };
+
+    // One ringer that is on, with everything it plays; ringer -1 marks an unused slot.
+    struct Ringer
+    {
+        int ringer = -1;
+        int method = 0, card = 0, rate = 0, octave = 0;
+        float gate = 0.0f;
+        int velocity = 0, shift = 0, pulses = 5, steps = 8, rotate = 0;
+        float strum = 0.0f;
+    };
+
+    constexpr Ringer ring (int r, int method, int card, int rate, int octave, float gate, int velocity,
+                           int shift, int pulses = 5, int steps = 8, int rotate = 0, float strum = 0.0f)
+    {
+        return { r, method, card, rate, octave, gate, velocity, shift, pulses, steps, rotate, strum };
+    }
+
+    // A preset's row: its name, the non-ringer values that differ from the defaults, the ringers
+    // that are on, and its own town (four chords of MIDI notes, 0 ending a chord early; an empty
+    // town keeps the default one).
+    struct TowerRow
+    {
+        const char* name;
+        Set values[10];
+        Ringer ringers[4];
+        int town[4][4];
+    };
+
+    const TowerRow towerRows[] = {
+        { "INIT", {},
+          { ring (A, BOB, PLAIN, R16, 0, 0.6f, 96, 0) },
+          {} },
+        { "Plain Bob at Dusk", { { T::weight, 0.5f } },
+          { ring (A, BOB, PLAIN, R16, 0, 0.7f, 96, 0), ring (B, FIRE, BASKET, R2, -1, 1.2f, 64, 0) },
+          {} },
+        { "Grandsire Over the Square",
+          { { T::key, 2 }, { T::scale, 2 }, { T::colour, 0.5f }, { T::bells, 7 }, { T::spread, 0.5f } },
+          { ring (A, GRANDSIRE, TWILL, R16, 0, 0.5f, 92, 1), ring (B, HUNT, SATIN, R8, -1, 1.0f, 76, 2) },
+          { { 50, 53, 57, 60 }, { 55, 59, 62, 65 }, { 48, 52, 55, 59 }, { 57, 60, 64, 67 } } },
+        { "Glass Additive", { { T::key, 4 }, { T::colour, 0.0f } },
+          { ring (A, ADD, PLAIN, R16, 0, 0.45f, 90, 0), ring (B, SHED, PLAIN, R16, 1, 0.3f, 70, 0) },
+          { { 52, 55, 59 }, { 48, 52, 55 }, { 50, 54, 57 }, { 47, 50, 54 } } },
+        { "Four Ropes", { { T::colour, 0.62f }, { T::bells, 7 }, { T::human, 0.25f } },
+          { ring (A, BOB, PLAIN, R16, 1, 0.4f, 88, 0), ring (B, HUNT, TWILL, R8, 0, 0.8f, 80, 1),
+            ring (C, GRANDSIRE, DIAMOND, R16T, 2, 0.3f, 66, 3), ring (D, FIRE, SATIN, R4, -1, 1.4f, 60, 0) },
+          {} },
+        { "Fired Chords", { { T::input, 1 }, { T::colour, 0.66f }, { T::bells, 5 }, { T::spread, 0.6f } },
+          { ring (A, FIRE, BROKEN_TWILL, R8, 0, 0.9f, 92, 0, 5, 8, 0, 0.35f) },
+          {} },
+        { "Satin Rain",
+          { { T::key, 7 }, { T::scale, 0 }, { T::colour, 0.38f }, { T::bells, 8 }, { T::spread, 0.7f },
+            { T::human, 0.3f } },
+          { ring (A, MIRROR, SATIN, R16T, 1, 0.35f, 80, 2), ring (B, BOB, LACE, R16, 0, 0.5f, 72, 1) },
+          { { 55, 59, 62 }, { 52, 55, 59 }, { 48, 52, 55 }, { 50, 54, 57 } } },
+        { "Houndstooth Engine", { { T::scale, 3 }, { T::colour, 0.1f }, { T::bells, 5 }, { T::weight, 0.1f } },
+          { ring (A, BOB, HOUNDSTOOTH, R16, 0, 0.3f, 104, 1), ring (B, ROUNDS, EUCLID, R16, -1, 0.25f, 90, 0, 5, 13) },
+          { { 57, 60, 64 }, { 58, 62, 65 }, { 57, 60, 64 }, { 55, 58, 62 } } },
+        { "Cold Tenor", { { T::key, 1 }, { T::bells, 4 }, { T::low, 33 }, { T::gap, 1 }, { T::weight, 1.0f } },
+          { ring (A, HUNT, BASKET, R8, -1, 1.6f, 84, 0) },
+          { { 49, 52, 56 }, { 45, 49, 52 }, { 52, 56, 59 }, { 44, 47, 51 } } },
+        { "Night Shed",
+          { { T::key, 5 }, { T::scale, 2 }, { T::colour, 0.8f }, { T::spread, 0.4f }, { T::swing, 0.2f } },
+          { ring (A, SHED, BIRDSEYE, R16, 0, 0.6f, 86, 0), ring (B, HUNT, PLAIN, R4, -2, 2.0f, 58, 0) },
+          {} },
+        { "Monksbelt", { { T::colour, 0.45f }, { T::bells, 7 } },
+          { ring (A, GRANDSIRE, MONKSBELT, R16T, 0, 0.35f, 90, 1), ring (B, FIRE, HERRINGBONE, R8, -1, 0.7f, 66, 0) },
+          {} },
+        { "Mirror Well",
+          { { T::key, 0 }, { T::scale, 4 }, { T::colour, 0.3f }, { T::spread, 0.8f }, { T::human, 0.2f } },
+          { ring (A, MIRROR, PLAIN, R16T, 1, 0.5f, 82, 0), ring (B, MIRROR, TWILL, R8T, 0, 0.9f, 70, 1) },
+          { { 48, 52, 55, 59 }, { 50, 54, 57, 60 }, { 52, 55, 59, 62 }, { 50, 54, 57, 60 } } },
+        { "Fog Peal",
+          { { T::key, 10 }, { T::colour, 0.7f }, { T::bells, 8 }, { T::spread, 0.5f }, { T::swing, 0.15f },
+            { T::weight, 0.8f } },
+          { ring (A, BOB, LACE, R8, 0, 1.4f, 80, 0), ring (B, GRANDSIRE, SATIN, R16, 1, 0.6f, 64, 3) },
+          { { 58, 61, 65 }, { 54, 58, 61 }, { 51, 54, 58 }, { 53, 56, 60 } } },
+        { "Open Handstroke", { { T::gap, 1 }, { T::human, 0.35f }, { T::weight, 0.6f } },
+          { ring (A, BOB, PLAIN, R8, 0, 0.8f, 94, 0) },
+          {} },
+        { "Bob Course", { { T::weight, 0.4f }, { T::touch, 1 } },
+          { ring (A, BOB, PLAIN, R16, 0, 0.6f, 94, 0) },
+          {} },
+        { "The Long Walk",
+          { { T::key, 2 }, { T::scale, 2 }, { T::colour, 0.45f }, { T::bells, 8 }, { T::spread, 0.4f },
+            { T::touch, 7 } },
+          { ring (A, GRANDSIRE, TWILL, R16, 0, 0.5f, 90, 1), ring (B, FIRE, SATIN, R4, -1, 1.2f, 62, 0) },
+          { { 50, 53, 57, 60 }, { 46, 50, 53, 57 }, { 48, 52, 55, 59 }, { 45, 48, 52, 55 } } },
+        { "Dawn to Dusk", { { T::colour, 0.2f }, { T::bells, 7 }, { T::dayOn, 1 }, { T::dayDepth, 0.85f } },
+          { ring (A, BOB, PLAIN, R16, 0, 0.45f, 90, 0), ring (B, HUNT, TWILL, R8, -1, 0.9f, 78, 1),
+            ring (C, GRANDSIRE, LACE, R16T, 1, 0.3f, 66, 2), ring (D, FIRE, BASKET, R2, -1, 1.5f, 60, 0) },
+          {} },
+        { "One Day in Fog",
+          { { T::key, 10 }, { T::bells, 8 }, { T::swing, 0.12f }, { T::weight, 0.9f }, { T::dayOn, 1 },
+            { T::dayBars, 2 }, { T::dayDepth, 1.0f } },
+          { ring (A, MIRROR, SATIN, R16, 0, 1.2f, 80, 2), ring (B, BOB, LACE, R8, -1, 1.6f, 64, 1),
+            ring (C, FIRE, BIRDSEYE, R4, -1, 2.0f, 56, 0) },
+          { { 58, 61, 65 }, { 54, 58, 61 }, { 51, 54, 58 }, { 53, 56, 60 } } },
+        { "Long Day",
+          { { T::key, 7 }, { T::scale, 5 }, { T::bells, 7 }, { T::touch, 3 }, { T::dayOn, 1 }, { T::dayBars, 3 },
+            { T::dayDepth, 0.75f } },
+          { ring (A, BOB, BROKEN_TWILL, R16, 0, 0.5f, 88, 1), ring (B, GRANDSIRE, DIAMOND, R16T, 1, 0.35f, 70, 3),
+            ring (C, HUNT, PLAIN, R4, -1, 1.4f, 60, 0) },
+          { { 55, 59, 62 }, { 53, 57, 60 }, { 48, 52, 55 }, { 55, 59, 62 } } },
+        { "Cold Morning",
+          { { T::key, 4 }, { T::scale, 3 }, { T::bells, 5 }, { T::weight, 0.2f }, { T::dayOn, 1 }, { T::dayBars, 0 },
+            { T::dayDepth, 0.9f } },
+          { ring (A, HUNT, HOUNDSTOOTH, R16, 0, 0.35f, 96, 1), ring (B, FIRE, SATIN, R8, -1, 0.8f, 70, 0) },
+          { { 52, 55, 59 }, { 53, 57, 60 }, { 52, 55, 59 }, { 50, 53, 57 } } },
+        { "True Thirds", { { T::input, 1 }, { T::colour, 0.5f }, { T::bells, 5 }, { T::tuning, 1 }, { T::mpe, 1 } },
+          { ring (A, FIRE, BROKEN_TWILL, R8, 0, 1.1f, 90, 0, 5, 8, 0, 0.25f), ring (B, MIRROR, TWILL, R16, 1, 0.4f, 72, 1) },
+          {} },
+        { "Bell Partials", { { T::input, 2 }, { T::bells, 7 }, { T::weight, 1.0f } },
+          { ring (A, FIRE, SATIN, R4, 0, 1.8f, 92, 0, 5, 8, 0, 0.15f), ring (B, MIRROR, LACE, R16, 0, 0.5f, 70, 1) },
+          {} },
+        { "Iron Bell", { { T::input, 2 }, { T::bells, 5 }, { T::gap, 1 }, { T::human, 0.25f }, { T::weight, 1.0f } },
+          { ring (A, HUNT, BASKET, R8, -1, 1.4f, 96, 0) },
+          {} },
+        { "Just Bells", { { T::input, 2 }, { T::bells, 7 }, { T::weight, 0.8f }, { T::tuning, 1 }, { T::mpe, 1 } },
+          { ring (A, GRANDSIRE, PLAIN, R16, 0, 0.9f, 88, 0), ring (B, FIRE, SATIN, R2, -1, 2.0f, 60, 0) },
+          {} },
+        { "Woven Doubles", { { T::bells, 5 }, { T::spread, 0.6f }, { T::touch, 3 } },
+          { ring (A, BOB, TWILL, R16, 0, 0.45f, 90, 1), ring (B, BOB, TWILL, R16, 1, 0.35f, 76, 2) },
+          {} },
+        { "Singles at Night", { { T::key, 11 }, { T::colour, 0.7f }, { T::weight, 0.7f }, { T::touch, 5 } },
+          { ring (A, BOB, SATIN, R16, 0, 0.8f, 84, 2), ring (B, HUNT, PLAIN, R4, -2, 2.0f, 58, 0) },
+          { { 59, 62, 66 }, { 55, 59, 62 }, { 52, 55, 59 }, { 54, 57, 61 } } },
+        { "Handstroke Touch", { { T::gap, 1 }, { T::human, 0.3f }, { T::weight, 0.5f }, { T::touch, 4 } },
+          { ring (A, BOB, PLAIN, R8, 0, 0.8f, 94, 0) },
+          {} },
+        { "Night Watch",
+          { { T::key, 2 }, { T::scale, 2 }, { T::colour, 0.62f }, { T::bells, 7 }, { T::touch, 6 }, { T::dayOn, 1 },
+            { T::dayDepth, 0.6f } },
+          { ring (A, SHED, LACE, R8, 0, 1.3f, 78, 0), ring (B, GRANDSIRE, SATIN, R16, 1, 0.5f, 64, 3),
+            ring (C, FIRE, BASKET, R2, -1, 2.0f, 52, 0) },
+          { { 50, 53, 57 }, { 48, 52, 55 }, { 46, 50, 53 }, { 45, 48, 52 } } },
+        { "Clear Signal",
+          { { T::colour, 0.4f }, { T::bells, 4 }, { T::tempo, 128 }, { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, ROUNDS, PLAIN, R16, 1, 0.3f, 100, 0), ring (B, ROUNDS, EUCLID, R16, -1, 0.35f, 112, 0, 3),
+            ring (C, FIRE, LACE, R8, 0, 0.25f, 84, 0) },
+          { { 57, 60, 64, 67 }, { 57, 60, 64, 67 }, { 53, 57, 60, 64 }, { 55, 59, 62, 65 } } },
+        { "Motor City Grid",
+          { { T::key, 0 }, { T::colour, 0.2f }, { T::bells, 4 }, { T::tempo, 126 }, { T::human, 0.0f },
+            { T::weight, 0.0f } },
+          { ring (A, HUNT, HOUNDSTOOTH, R16, 1, 0.25f, 96, 0), ring (B, ROUNDS, EUCLID, R16, -1, 0.3f, 116, 0, 5, 16, 2),
+            ring (C, FIRE, BIRDSEYE, R8, 0, 0.2f, 80, 0) },
+          { { 48, 51, 55 }, { 48, 51, 55 }, { 44, 48, 51 }, { 46, 50, 53 } } },
+        { "Cosmic Freeway",
+          { { T::key, 4 }, { T::scale, 2 }, { T::colour, 0.55f }, { T::bells, 5 }, { T::spread, 0.5f },
+            { T::tempo, 124 }, { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, MIRROR, BROKEN_TWILL, R16, 1, 0.3f, 92, 0), ring (B, HUNT, BASKET, R16, -1, 0.4f, 110, 0),
+            ring (C, FIRE, SATIN, R4, 0, 1.6f, 64, 0) },
+          { { 52, 55, 59, 62 }, { 50, 54, 57 }, { 52, 55, 59, 62 }, { 48, 52, 55 } } },
+        { "Back Alley Circuit",
+          { { T::key, 6 }, { T::scale, 3 }, { T::colour, 0.1f }, { T::bells, 4 }, { T::tempo, 130 },
+            { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, BOB, HERRINGBONE, R16, 0, 0.2f, 98, 1), ring (B, ROUNDS, EUCLID, R16, -1, 0.3f, 118, 0, 7, 16) },
+          { { 54, 57, 61 }, { 55, 59, 62 }, { 54, 57, 61 }, { 52, 55, 59 } } },
+        { "Continental Rails",
+          { { T::key, 4 }, { T::scale, 6 }, { T::colour, 0.3f }, { T::bells, 4 }, { T::spread, 0.4f },
+            { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, ROUNDS, BASKET, R8T, -1, 0.35f, 108, 0), ring (B, HUNT, PLAIN, R8, 1, 0.5f, 80, 0),
+            ring (C, FIRE, SATIN, R2, 0, 1.8f, 62, 0) },
+          { { 52, 55, 59 }, { 52, 55, 59 }, { 48, 52, 55 }, { 47, 51, 54 } } },
+        { "Counting Machine",
+          { { T::key, 0 }, { T::colour, 0.5f }, { T::bells, 4 }, { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, ROUNDS, EUCLID, R16, 0, 0.2f, 104, 0, 5, 13), ring (B, ROUNDS, EUCLID, R16, -1, 0.25f, 116, 0, 3),
+            ring (C, MIRROR, EUCLID, R16, 2, 0.15f, 72, 0, 4, 11, 3) },
+          { { 48, 51, 55, 58 }, { 48, 51, 55, 58 }, { 53, 56, 60, 63 }, { 48, 51, 55, 58 } } },
+        { "Neon Glass",
+          { { T::key, 0 }, { T::scale, 4 }, { T::colour, 0.6f }, { T::bells, 5 }, { T::spread, 0.6f },
+            { T::tempo, 118 }, { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, MIRROR, SATIN, R8, 1, 0.6f, 84, 0), ring (B, ROUNDS, PLAIN, R16, 2, 0.2f, 66, 0),
+            ring (C, HUNT, PLAIN, R4, -1, 1.2f, 88, 0) },
+          { { 48, 52, 55, 59 }, { 50, 54, 57 }, { 48, 52, 55, 59 }, { 52, 55, 59 } } },
+        { "Robot Workshop",
+          { { T::key, 2 }, { T::colour, 0.0f }, { T::bells, 3 }, { T::tempo, 116 }, { T::human, 0.0f },
+            { T::weight, 0.0f } },
+          { ring (A, HUNT, PLAIN, R16, -1, 0.3f, 112, 0), ring (B, ROUNDS, BASKET, R8, 1, 0.3f, 90, 0),
+            ring (C, FIRE, HERRINGBONE, R16, 0, 0.15f, 78, 0) },
+          { { 50, 53, 57 }, { 50, 53, 57 }, { 46, 50, 53 }, { 48, 52, 55 } } },
+        { "Data Room",
+          { { T::key, 7 }, { T::colour, 0.35f }, { T::bells, 5 }, { T::tempo, 130 }, { T::human, 0.0f },
+            { T::weight, 0.0f }, { T::touch, 1 } },
+          { ring (A, BOB, PLAIN, R16, 0, 0.2f, 96, 0), ring (B, SHED, TWILL, R16, 1, 0.2f, 76, 1),
+            ring (C, ROUNDS, EUCLID, R8, -1, 0.4f, 110, 0, 3, 4) },
+          { { 55, 58, 62 }, { 51, 55, 58 }, { 53, 57, 60 }, { 55, 58, 62 } } },
+        { "Grand Tour Cycle",
+          { { T::key, 5 }, { T::scale, 2 }, { T::colour, 0.45f }, { T::bells, 4 }, { T::tempo, 120 },
+            { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, HUNT, PLAIN, R16, -1, 0.35f, 110, 0), ring (B, MIRROR, BROKEN_TWILL, R8, 1, 0.45f, 86, 0),
+            ring (C, FIRE, BASKET, R4, 0, 0.3f, 74, 0) },
+          { { 53, 56, 60, 63 }, { 46, 50, 53 }, { 53, 56, 60, 63 }, { 51, 55, 58 } } },
+        { "Radio Beacon",
+          { { T::key, 0 }, { T::scale, 6 }, { T::colour, 0.3f }, { T::bells, 4 }, { T::spread, 0.7f },
+            { T::tempo, 92 }, { T::human, 0.0f }, { T::weight, 0.0f } },
+          { ring (A, ROUNDS, EUCLID, R16, 1, 0.15f, 92, 0, 3, 16, 1), ring (B, FIRE, PLAIN, R2, -1, 1.9f, 60, 0) },
+          { { 48, 51, 55 }, { 44, 48, 51 }, { 41, 44, 48 }, { 43, 47, 50 } } },
+        { "Night Autobahn",
+          { { T::key, 5 }, { T::scale, 0 }, { T::bells, 4 }, { T::tempo, 104 }, { T::human, 0.0f },
+            { T::weight, 0.0f } },
+          { ring (A, ROUNDS, PLAIN, R8, 0, 0.6f, 88, 0), ring (B, HUNT, SATIN, R4, -1, 0.9f, 96, 0),
+            ring (C, MIRROR, LACE, R16, 2, 0.2f, 58, 0) },
+          { { 53, 57, 60 }, { 48, 52, 55 }, { 46, 50, 53 }, { 53, 57, 60 } } },
+    };
+
+    static_assert (sizeof (towerRows) / sizeof (towerRows[0]) == 40, "the tower has 40 factory presets");
+
+    TowerPreset makePreset (const TowerRow& row)
+    {
+        TowerPreset preset (row.name);
+
+        for (const auto& set : row.values)
+            if (set.index >= 0)
+                preset.values[set.index] = set.value;
+
+        for (const auto& r : row.ringers)
+        {
+            if (r.ringer < 0)
+                continue;
+
+            auto* v = preset.values;
+            v[T::ringer (r.ringer, T::rOn)] = 1.0f;
+            v[T::ringer (r.ringer, T::rMethod)] = (float) r.method;
+            v[T::ringer (r.ringer, T::rCard)] = (float) r.card;
+            v[T::ringer (r.ringer, T::rRate)] = (float) r.rate;
+            v[T::ringer (r.ringer, T::rOctave)] = (float) r.octave;
+            v[T::ringer (r.ringer, T::rGate)] = r.gate;
+            v[T::ringer (r.ringer, T::rVelocity)] = (float) r.velocity;
+            v[T::ringer (r.ringer, T::rShift)] = (float) r.shift;
+            v[T::ringer (r.ringer, T::rPulses)] = (float) r.pulses;
+            v[T::ringer (r.ringer, T::rSteps)] = (float) r.steps;
+            v[T::ringer (r.ringer, T::rRotate)] = (float) r.rotate;
+            v[T::ringer (r.ringer, T::rStrum)] = r.strum;
+        }
+
+        if (row.town[0][0] != 0)
+        {
+            std::vector<std::vector<int>> town;
+            for (const auto& chord : row.town)
+            {
+                std::vector<int> notes;
+                for (int note : chord)
+                    if (note != 0)
+                        notes.push_back (note);
+                if (! notes.empty())
+                    town.push_back (std::move (notes));
+            }
+            preset.setTown (std::move (town));
+        }
+
+        return preset;
+    }
+
+    std::vector<TowerPreset> buildTowerPresets()
+    {
+        std::vector<TowerPreset> presets;
+        presets.reserve (std::size (towerRows));
+        for (const auto& row : towerRows)
+            presets.push_back (makePreset (row));
+        return presets;
+    }
+}
+
+const std::vector<TowerPreset>& towerPresets()
+{
+    static const std::vector<TowerPreset> presets = buildTowerPresets();
+    return presets;
+}
