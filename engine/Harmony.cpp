@@ -129,8 +129,9 @@ void chordForNote (ChordIntervals& out, int note, int key, int scale, float colo
 }
 
 void voiceBells (BellSet& out, const PitchClassList& chord, int rootPc, int bells, float spread,
-                 int low, const BellSet& previous) noexcept
+                 int low, const BellSet& previousVoicing) noexcept
 {
+    const BellSet previous = previousVoicing;   // the caller may pass `out` itself
     out = BellSet();
 
     const int chordCount = std::clamp ((int) chord.count, 0, 12);
@@ -201,11 +202,10 @@ void voiceBells (BellSet& out, const PitchClassList& chord, int rootPc, int bell
 
 void uniqueBells (BellSet& out, const int* notes, int count) noexcept
 {
-    out = BellSet();
-
     const int n = (notes == nullptr) ? 0 : std::clamp (count, 0, 128);
     int sorted[129];
-    std::copy (notes, notes + n, sorted);
+    std::copy (notes, notes + n, sorted);   // before `out` is touched: notes may live in it
+    out = BellSet();
     std::sort (sorted, sorted + n);
     int unique = (int) (std::unique (sorted, sorted + n) - sorted);
 
