@@ -110,7 +110,7 @@ const HarpPresetSource harpPresetSources[kHarpFactoryCount] = {
     { "DOS MANOS", "Two Rooms", "m=order r=1/8 o=2 g=0.6 hands=lh:3:1 canon=4s:+4 canonvel=0.5 V=7564" },
     { "DOS MANOS", "Hermanos", "m=up r=1/16 o=2 g=0.4 hands=il:2:-1 V=7676" },
     { "DOS MANOS", "Cruce de Vias", "m=conv r=1/16 o=3 g=0.3 hands=il:3:1 R=1112" },
-    { "DOS MANOS", "Hand Over Hand", "m=up r=1/16T o=4 g=0.35 hands=il:2:2 V=8565" },
+    { "DOS MANOS", "Hand Over Hand", "m=up r=1/16T o=3 g=0.35 hands=il:2:2 V=8565" },
     { "DOS MANOS", "Duelo Lento", "m=pinky r=1/2T o=2 g=1 hands=il:2:-2 V=8575" },
     { "DOS MANOS", "Interurbano", "m=ud r=1/8 o=2 g=0.5 sw=0.2 hands=lh:4:-1 R=1112" },
     { "DOS MANOS", "Pared Delgada", "m=ud r=1/16 o=2 g=0.45 hands=lh:2:0 V=7454" },
