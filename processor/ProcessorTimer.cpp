@@ -1,0 +1,5 @@
+#include "processor/TalvOskaProcessor.h"
+
+void TalvOskaProcessor::timerCallback()
+{
+}

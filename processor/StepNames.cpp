@@ -1,0 +1,58 @@
+#include "StepNames.h"
+
+#include <chrono>
+
+namespace
+{
+    constexpr juce::juce_wchar unitSeparator = 0x1f;
+}
+
+juce::String stepName (const juce::String& label)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (now).count();
+    return label + juce::String::charToString (unitSeparator) + juce::String (ms);
+}
+
+juce::String stepLabel (const juce::String& name)
+{
+    const int sep = name.indexOfChar (unitSeparator);
+    const auto label = sep >= 0 ? name.substring (0, sep) : name;
+    return label.isEmpty() ? juce::String ("CHANGE") : label;
+}
+
+juce::String towerGroup (int i)
+{
+    if (i >= 16 && i <= 67)
+    {
+        switch ((i - 16) % 13)
+        {
+            case 0: case 3: case 4: case 5: case 6: return "RINGERS";
+            case 2: case 8: case 9: case 10: case 11: return "CARDS";
+            case 1: case 12: return "METHODS";
+            default: return {};
+        }
+    }
+    if (i >= 74 && i <= 81)
+        return (i % 2 == 0) ? "METHODS" : juce::String();
+    if (i >= 3 && i <= 6)
+        return "BELLS";
+    if (i >= 10 && i <= 13)
+        return "ROPE";
+    if (i == 68)
+        return "METHODS";
+    return {};
+}
+
+juce::StringArray keepListed (const juce::StringArray& items, const juce::StringArray& known)
+{
+    juce::StringArray kept;
+    for (const auto& item : items)
+        for (const auto& name : known)
+            if (item == name)   // juce::String == compares code points exactly
+            {
+                kept.add (item);
+                break;
+            }
+    return kept;
+}

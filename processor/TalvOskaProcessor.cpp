@@ -1,0 +1,171 @@
+#include "processor/TalvOskaProcessor.h"
+#include "processor/MidiMap.h"
+#include "processor/SafeXml.h"
+#include "content/FactoryList.h"
+#include "editor/TalvOskaEditor.h"
+
+#include <cmath>
+
+namespace
+{
+    juce::NormalisableRange<float> floatRange (const ParamSpec& s)
+    {
+        juce::NormalisableRange<float> range (s.min, s.max, 0.0001f, 1.0f, false);
+        if (s.centre > s.min && s.centre < s.max)
+            range.skew = std::log (0.5f) / std::log ((s.centre - s.min) / (s.max - s.min));
+        return range;
+    }
+
+    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamSpec& s, const juce::String& id,
+                                                               const juce::String& name, bool harpTexts)
+    {
+        const juce::ParameterID pid { id, 1 };
+
+        switch (s.kind)
+        {
+            case ParamKind::integer:
+                return std::make_unique<juce::AudioParameterInt> (
+                    pid, name, (int) s.min, (int) s.max, (int) s.defaultValue,
+                    juce::AudioParameterIntAttributes().withLabel (s.unit));
+
+            case ParamKind::boolean:
+                return std::make_unique<juce::AudioParameterBool> (pid, name, s.defaultValue >= 0.5f);
+
+            case ParamKind::choice:
+                return std::make_unique<juce::AudioParameterChoice> (pid, name, s.choices, (int) s.defaultValue);
+
+            default:
+            {
+                const ParamSpec* spec = &s;   // the tables are static and outlive every parameter
+                auto text = harpTexts ? std::function<juce::String (float, int)> ([spec] (float v, int) { return harpValueText (*spec, v); })
+                                      : std::function<juce::String (float, int)> ([spec] (float v, int) { return towerValueText (*spec, v); });
+                return std::make_unique<juce::AudioParameterFloat> (
+                    pid, name, floatRange (s), s.defaultValue,
+                    juce::AudioParameterFloatAttributes().withLabel (s.unit).withStringFromValueFunction (std::move (text)));
+            }
+        }
+    }
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout TalvOskaProcessor::createLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& s : towerSpecs())
+        layout.add (makeParameter (s, s.id, s.name, false));
+    for (const auto& s : harpSpecs())
+        layout.add (makeParameter (s, "harp_" + s.id, "HARP " + s.name, true));
+    return layout;
+}
+
+TalvOskaProcessor::TalvOskaProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, &undoManager, "TALV_OSKA", createLayout())
+{
+    const auto& ts = towerSpecs();
+    for (int i = 0; i < kTowerParamCount; ++i)
+    {
+        towerParams[i] = parameters.getParameter (ts[(size_t) i].id);
+        towerRaw[i] = parameters.getRawParameterValue (ts[(size_t) i].id);
+    }
+    const auto& hs = harpSpecs();
+    for (int i = 0; i < kHarpParamCount; ++i)
+    {
+        harpParams[i] = parameters.getParameter ("harp_" + hs[(size_t) i].id);
+        harpRaw[i] = parameters.getRawParameterValue ("harp_" + hs[(size_t) i].id);
+    }
+
+    towerDefaults (towerValues);
+    harpDefaults (harpValues);
+
+    publishMaterial();
+    publishLanes();
+
+    std::vector<juce::RangedAudioParameter*> list (towerParams, towerParams + kTowerParamCount);
+    list.insert (list.end(), harpParams, harpParams + kHarpParamCount);
+    auto map = std::make_unique<MidiMap> (std::move (list), "TALV OSKA");
+    if (auto xml = readXmlFileSafely (map->midiMapFile(), MidiMap::maxFileBytes))
+        map->readMidiMap (juce::ValueTree::fromXml (*xml), false);
+    midiMap = std::move (map);
+
+    startTimer (100);
+}
+
+TalvOskaProcessor::~TalvOskaProcessor()
+{
+    stopTimer();
+}
+
+juce::AudioProcessorEditor* TalvOskaProcessor::createEditor()
+{
+    return new TalvOskaEditor (*this);
+}
+
+bool TalvOskaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (! layouts.inputBuses.isEmpty() && ! layouts.getMainInputChannelSet().isDisabled())
+        return false;
+    if (layouts.outputBuses.isEmpty())
+        return false;
+    const auto out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::stereo() || out == juce::AudioChannelSet::mono();
+}
+
+//==============================================================================
+int TalvOskaProcessor::getNumPrograms()
+{
+    return (int) factoryList().size();
+}
+
+int TalvOskaProcessor::getCurrentProgram()
+{
+    return held.factory;
+}
+
+void TalvOskaProcessor::setCurrentProgram (int index)
+{
+    if (index == held.factory && held.presetName == getProgramName (index))
+        return;
+    loadFactoryPreset (index);
+}
+
+const juce::String TalvOskaProcessor::getProgramName (int index)
+{
+    const auto& list = factoryList();
+    return juce::isPositiveAndBelow (index, (int) list.size()) ? juce::String (list[(size_t) index].name) : juce::String();
+}
+
+//==============================================================================
+void TalvOskaProcessor::publishMaterial()
+{
+    // The snapshot is large: compile it on the heap, never on the (message-thread) stack.
+    auto compiled = std::make_unique<MaterialSnapshot>();
+    compileMaterial (*compiled, held.material);
+    const juce::SpinLock::ScopedLockType lock (tower.materialLock);
+    tower.pendingMaterial = *compiled;
+    tower.materialPending.store (true);
+}
+
+void TalvOskaProcessor::publishLanes()
+{
+    const juce::SpinLock::ScopedLockType lock (harp.lanesLock);
+    harp.pendingLanes = held.lanes;
+    harp.lanesPending.store (true);
+}
+
+void TalvOskaProcessor::currentTowerValues (float* values) const
+{
+    for (int i = 0; i < kTowerParamCount; ++i)
+        values[i] = towerParams[i]->convertFrom0to1 (towerParams[i]->getValue());
+}
+
+void TalvOskaProcessor::currentHarpValues (float* values) const
+{
+    for (int i = 0; i < kHarpParamCount; ++i)
+        values[i] = harpParams[i]->convertFrom0to1 (harpParams[i]->getValue());
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TalvOskaProcessor();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "processor/ParamSpec.h"
+#include "processor/Held.h"
+#include "processor/MaterialSnapshot.h"
+#include "engine/TowerEngine.h"
+#include "engine/HarpEngine.h"
+#include "engine/TakeTap.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MidiMap;
+
+// What the RANDOM dock needs to go BACK to the state before its first roll and to the last roll.
+struct RandomMemory
+{
+    float originalTower[kTowerParamCount] = {};
+    bool hasOriginal = false;
+    float originalHarp[kHarpParamCount] = {};
+    bool hasOriginalHarp = false;
+    std::optional<Held> originalHeld;
+    float rollTower[kTowerParamCount] = {};
+    float rollHarp[kHarpParamCount] = {};
+    Held rollHeld;
+    bool onOriginal = false;
+};
+
+// The hub of one instance: parameters, undo history, held snapshot, both engines, the MIDI map
+// and TAKE. Created by the host (or the standalone wrapper) through createPluginFilter.
+class TalvOskaProcessor : public juce::AudioProcessor,
+                          public juce::Timer
+{
+public:
+    using Held = ::Held;
+
+    TalvOskaProcessor();
+    ~TalvOskaProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "TALV OSKA"; }
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void timerCallback() override;
+
+    //==============================================================================
+    // Undoable edits of the held snapshot and the parameters (message thread).
+    void applyTowerValues (const float* values);
+    void applyHarpValues (const float* values);
+    void addHeldStep (const Held& before);
+
+    // Loads a factory preset as one undo step; an index outside the list is ignored.
+    void loadFactoryPreset (int index);
+
+    // Hands the current held material / lanes to the audio thread.
+    void publishMaterial();
+    void publishLanes();
+
+    // Plain values of all parameters as the host sees them now.
+    void currentTowerValues (float* values) const;
+    void currentHarpValues (float* values) const;
+
+    //==============================================================================
+    // Members, in the order they are built.
+    std::function<void (const juce::String&)> onStatus;
+    juce::UndoManager undoManager { 30000, 50 };
+    juce::AudioProcessorValueTreeState parameters;
+    juce::RangedAudioParameter* towerParams[kTowerParamCount] = {};
+    std::atomic<float>* towerRaw[kTowerParamCount] = {};
+    float towerValues[kTowerParamCount] = {};
+    TowerEngine tower;
+    juce::RangedAudioParameter* harpParams[kHarpParamCount] = {};
+    std::atomic<float>* harpRaw[kHarpParamCount] = {};
+    float harpValues[kHarpParamCount] = {};
+    HarpEngine harp;
+    juce::MidiBuffer flushBuffer;
+    int lastInstrument = -1;
+    bool takeFromHarp = false;
+    Held held;
+    std::optional<Held> laneEditStart;
+    RandomMemory randomMemory;
+    juce::Random random;
+    std::unique_ptr<MidiMap> midiMap;
+    std::atomic<int> inChannel { 0 };
+    std::atomic<int> outChannel { 1 };
+    std::atomic<bool> programChange { true };
+    std::atomic<bool> thru { false };
+    juce::MidiBuffer filteredInput;
+    bool randomRequest = false;
+    bool recording = false;
+    std::vector<TakeEvent> takeEvents;
+    double takeTempo = 120.0;
+    juce::File lastTake;
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaProcessor)
+};

@@ -1,0 +1,222 @@
+// Loads the built VST3 bundle the way a host does: first through the module's own factory (the
+// identity a host stores in its projects), then through JUCE's VST3 hosting (buses, parameters,
+// programs, state and MIDI through processBlock).
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include "pluginterfaces/base/ipluginbase.h"
+
+namespace
+{
+    const juce::String bundlePath { TALV_OSKA_VST3_PATH };
+
+    juce::File moduleFile()
+    {
+        return juce::File (bundlePath).getChildFile ("Contents/x86_64-linux/TALV OSKA.so");
+    }
+
+    // The module's own factory, opened with dlopen as a host's scanner does.
+    class Module
+    {
+    public:
+        Module()
+        {
+            handle = dlopen (moduleFile().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+            if (handle == nullptr)
+                return;
+            using Entry = bool (*) (void*);
+            using GetFactory = Steinberg::IPluginFactory* (*)();
+            entry = reinterpret_cast<Entry> (dlsym (handle, "ModuleEntry"));
+            exitFn = reinterpret_cast<Entry> (dlsym (handle, "ModuleExit"));
+            auto get = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
+            if (entry != nullptr && entry (handle) && get != nullptr)
+                factory = get();
+        }
+
+        ~Module()
+        {
+            if (factory != nullptr)
+                factory->release();
+            if (exitFn != nullptr)
+                exitFn (nullptr);
+            if (handle != nullptr)
+                dlclose (handle);
+        }
+
+        void* handle = nullptr;
+        bool (*entry) (void*) = nullptr;
+        bool (*exitFn) (void*) = nullptr;
+        Steinberg::IPluginFactory* factory = nullptr;
+    };
+
+    struct HostFixture : ::testing::Test
+    {
+        void SetUp() override
+        {
+            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-host", "", false);
+            home.createDirectory();
+            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+            formats.addFormat (new juce::VST3PluginFormat());
+            juce::OwnedArray<juce::PluginDescription> found;
+            formats.getFormat (0)->findAllTypesForFile (found, bundlePath);
+            ASSERT_EQ (found.size(), 1) << "no plug-in found in " << bundlePath;
+            description = *found[0];
+        }
+
+        void TearDown() override { home.deleteRecursively(); }
+
+        std::unique_ptr<juce::AudioPluginInstance> createInstance (double rate = 48000.0, int block = 512)
+        {
+            juce::String error;
+            auto instance = formats.createPluginInstance (description, rate, block, error);
+            EXPECT_NE (instance, nullptr) << error;
+            return instance;
+        }
+
+        juce::File home;
+        juce::AudioPluginFormatManager formats;
+        juce::PluginDescription description;
+    };
+
+    juce::String str (const Steinberg::char8* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
+
+    juce::String uidText (const Steinberg::TUID id)
+    {
+        juce::String s;
+        for (int i = 0; i < 16; ++i)
+            s << juce::String::toHexString ((int) (unsigned char) id[i]).paddedLeft ('0', 2);
+        return s.toUpperCase();
+    }
+}
+
+TEST (HostModule, ExportsAndClassInformation)
+{
+    ASSERT_TRUE (moduleFile().existsAsFile()) << moduleFile().getFullPathName();
+    Module module;
+    ASSERT_NE (module.handle, nullptr) << dlerror();
+    ASSERT_NE (module.entry, nullptr);
+    ASSERT_NE (module.exitFn, nullptr);
+    ASSERT_NE (module.factory, nullptr);
+
+    Steinberg::PFactoryInfo info {};
+    ASSERT_EQ (module.factory->getFactoryInfo (&info), Steinberg::kResultOk);
+    EXPECT_EQ (str (info.vendor), "Quenlaw");
+    EXPECT_EQ (str (info.url), "");
+    EXPECT_EQ (str (info.email), "");
+    EXPECT_EQ (info.flags, Steinberg::PFactoryInfo::kUnicode);
+
+    ASSERT_EQ (module.factory->countClasses(), 2);
+
+    // IPluginFactory2, for the extended class information.
+    const Steinberg::TUID factory2Iid = INLINE_UID (0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB);
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ (module.factory->queryInterface (factory2Iid, reinterpret_cast<void**> (&factory2)), Steinberg::kResultOk);
+    ASSERT_NE (factory2, nullptr);
+
+    const char* categories[] = { "Audio Module Class", "Component Controller Class" };
+    juce::String ids[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        Steinberg::PClassInfo2 c {};
+        ASSERT_EQ (factory2->getClassInfo2 (i, &c), Steinberg::kResultOk);
+        EXPECT_EQ (juce::String (c.category), categories[i]);
+        EXPECT_EQ (juce::String (c.name), "TALV OSKA");
+        EXPECT_EQ (c.cardinality, Steinberg::PClassInfo::kManyInstances);
+        EXPECT_EQ (c.classFlags, 2u);
+        EXPECT_EQ (juce::String (c.subCategories), "Instrument|Generator");
+        EXPECT_EQ (juce::String (c.vendor), "Quenlaw");
+        EXPECT_EQ (juce::String (c.version), "1.1.0");
+        // Debian's JUCE carries the VST3 SDK 3.7.2.
+        EXPECT_TRUE (juce::String (c.sdkVersion).startsWith ("VST 3.")) << c.sdkVersion;
+        ids[i] = uidText (c.cid);
+    }
+    factory2->release();
+
+    // Component and controller IDs differ only in their second word; the last two words are
+    // the manufacturer and plug-in codes.
+    EXPECT_EQ (ids[0], "ABCDEF019182FAEB516E6C77546C764F");
+    EXPECT_EQ (ids[1], "ABCDEF011234ABCD516E6C77546C764F");
+}
+
+TEST_F (HostFixture, DescriptionAsAHostListsIt)
+{
+    EXPECT_EQ (description.name, "TALV OSKA");
+    EXPECT_EQ (description.manufacturerName, "Quenlaw");
+    EXPECT_EQ (description.version, "1.1.0");
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_TRUE (description.category.contains ("Instrument"));
+    EXPECT_TRUE (description.category.contains ("Generator"));
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST_F (HostFixture, BusesParametersAndPrograms)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    EXPECT_EQ (instance->getName(), "TALV OSKA");
+    EXPECT_EQ (instance->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_TRUE (instance->producesMidi());
+
+    // Our 152 parameters by name, among the wrapper's own (bypass, program, MIDI controllers).
+    struct Expected { const char* name; const char* text; };
+    const Expected expected[] = {
+        { "KEY", "A" }, { "TEMPO", "112.0 BPM" }, { "COLOUR", "25%" }, { "BELLS", "6" },
+        { "METHOD A", "BOB" }, { "GATE B", "90%" }, { "INSTRUMENT", "THE TOWER" }, { "RE-KEY D", "On" },
+        { "HARP MODE", "UP" }, { "HARP TEMPO", "120.0 BPM" }, { "HARP RUBBER", "0%" },
+        { "HARP FREEZE", "OFF" }, { "HARP CLOCK OUT", "Off" }, { "HARP HIGHEST KEY", "127" },
+    };
+
+    std::map<juce::String, juce::AudioProcessorParameter*> byName;
+    int ours = 0;
+    for (auto* p : instance->getParameters())
+    {
+        const auto name = p->getName (100);
+        if (name.startsWith ("MIDI CC") || name == "Bypass" || name == "Program" || name.isEmpty())
+            continue;
+        ++ours;
+        byName.emplace (name, p);
+    }
+    EXPECT_EQ (ours, 152);
+
+    for (const auto& e : expected)
+    {
+        auto it = byName.find (e.name);
+        ASSERT_NE (it, byName.end()) << e.name;
+        EXPECT_EQ (it->second->getCurrentValueAsText(), juce::String (e.text)) << e.name;
+    }
+
+    EXPECT_GE (instance->getNumPrograms(), 1);
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        EXPECT_FALSE (instance->getProgramName (i).isEmpty()) << i;
+}
+
+TEST_F (HostFixture, ProcessBlockWithMidi)
+{
+    auto instance = createInstance (48000.0, 256);
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> audio (2, 256);
+    for (int block = 0; block < 20; ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 1)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+        if (block == 10)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 60), 3);
+        audio.setSample (0, 0, 1.0f);
+        instance->processBlock (audio, midi);
+        EXPECT_EQ (audio.getMagnitude (0, 256), 0.0f);
+    }
+    instance->releaseResources();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+// Counts heap allocations made on the current thread while a counter is alive.
+// The global operator new of the test program feeds it.
+class AllocationCounter
+{
+public:
+    AllocationCounter() noexcept;
+    ~AllocationCounter() noexcept;
+
+    std::size_t count() const noexcept;
+
+private:
+    std::size_t start;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+// Points HOME (and with it the Music folder, the settings and the MIDI map file) at a fresh
+// temporary folder for the lifetime of the object, and restores the old HOME afterwards.
+class TempHome
+{
+public:
+    TempHome()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("talv-oska-home", "", false))
+    {
+        folder.createDirectory();
+        if (const char* old = std::getenv ("HOME"))
+            oldHome = old;
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv ("XDG_MUSIC_DIR");
+    }
+
+    ~TempHome()
+    {
+        ::setenv ("HOME", oldHome.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    const juce::File& dir() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+    juce::String oldHome;
+};

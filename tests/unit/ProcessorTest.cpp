@@ -1,0 +1,128 @@
+#include "processor/TalvOskaProcessor.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct ProcessorFixture : ::testing::Test
+    {
+        TempHome home;
+        std::unique_ptr<TalvOskaProcessor> processor = std::make_unique<TalvOskaProcessor>();
+    };
+
+    using Set = juce::AudioChannelSet;
+
+    juce::AudioProcessor::BusesLayout layout (std::initializer_list<Set> ins, std::initializer_list<Set> outs)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        for (const auto& s : ins) l.inputBuses.add (s);
+        for (const auto& s : outs) l.outputBuses.add (s);
+        return l;
+    }
+}
+
+TEST_F (ProcessorFixture, DescribesItselfToTheHost)
+{
+    auto& p = *processor;
+    EXPECT_EQ (p.getName(), "TALV OSKA");
+    EXPECT_TRUE (p.acceptsMidi());
+    EXPECT_TRUE (p.producesMidi());
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_FALSE (p.supportsMPE());
+    EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+
+    EXPECT_EQ (p.getBusCount (true), 0);
+    ASSERT_EQ (p.getBusCount (false), 1);
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (p.getBus (false, 0)->getCurrentLayout(), Set::stereo());
+    EXPECT_TRUE (p.getBus (false, 0)->isEnabled());
+    EXPECT_TRUE (p.isTimerRunning());
+    EXPECT_EQ (p.getTimerInterval(), 100);
+}
+
+TEST_F (ProcessorFixture, BusLayouts)
+{
+    struct Case { juce::AudioProcessor::BusesLayout l; bool ok; };
+    const Case cases[] = {
+        { layout ({}, { Set::stereo() }), true },
+        { layout ({}, { Set::mono() }), true },
+        { layout ({ Set::stereo() }, { Set::stereo() }), false },
+        { layout ({}, {}), false },
+        { layout ({}, { Set::quadraphonic() }), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (processor->checkBusesLayoutSupported (c.l), c.ok);
+}
+
+TEST_F (ProcessorFixture, ParametersReachTheHostInTableOrder)
+{
+    const auto& params = processor->getParameters();
+    ASSERT_EQ (params.size(), kParamCount);
+
+    for (int i = 0; i < kParamCount; ++i)
+    {
+        const bool harp = i >= kTowerParamCount;
+        const auto& spec = harp ? harpSpecs()[(size_t) (i - kTowerParamCount)] : towerSpecs()[(size_t) i];
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getParameterID(), harp ? "harp_" + spec.id : spec.id);
+        EXPECT_EQ (p->getName (100), harp ? "HARP " + spec.name : spec.name);
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), spec.defaultValue, 1e-4f) << spec.id;
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, spec.min);
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, spec.max);
+    }
+
+    auto* tempo = processor->towerParams[TowerIndex::tempo];
+    EXPECT_NEAR (tempo->getNormalisableRange().skew, 0.6785f, 1e-4f);
+    EXPECT_EQ (tempo->getCurrentValueAsText(), "112.0 BPM");
+    EXPECT_EQ (tempo->getLabel(), "BPM");
+    EXPECT_NEAR (processor->towerParams[TowerIndex::ringer (0, TowerIndex::rGate)]->getNormalisableRange().skew, 0.5477f, 1e-4f);
+    EXPECT_NEAR (processor->harpParams[HarpIndex::tempo]->getNormalisableRange().skew, 0.7565f, 1e-4f);
+    EXPECT_FLOAT_EQ (processor->harpParams[HarpIndex::rubber]->getNormalisableRange().skew, 1.0f);
+    EXPECT_EQ (processor->harpParams[HarpIndex::rubber]->getCurrentValueAsText(), "0%");
+    EXPECT_EQ (processor->harpParams[HarpIndex::freeze]->getCurrentValueAsText(), "OFF");
+    EXPECT_EQ (params[83]->getName (100), "HARP MODE");
+
+    for (int i = 0; i < kTowerParamCount; ++i)
+        EXPECT_NEAR (processor->towerRaw[i]->load(), towerSpecs()[(size_t) i].defaultValue, 1e-5f);
+}
+
+TEST_F (ProcessorFixture, ProgramCallsStayInRange)
+{
+    auto& p = *processor;
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getProgramName (-1), "");
+    EXPECT_EQ (p.getProgramName (p.getNumPrograms()), "");
+    p.setCurrentProgram (-1);
+    p.setCurrentProgram (100000);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.held.presetName, "INIT");
+}
+
+TEST_F (ProcessorFixture, StartsWithTheInitSnapshotHandedOver)
+{
+    auto& p = *processor;
+    EXPECT_EQ (p.held.presetName, "INIT");
+    EXPECT_EQ (p.held.factory, 0);
+    EXPECT_TRUE (p.tower.materialPending.load());
+    EXPECT_TRUE (p.harp.lanesPending.load());
+    EXPECT_EQ (p.tower.pendingMaterial.chordCount, 4);
+    EXPECT_EQ (p.harp.pendingLanes.lane[2][31], 0.75f);
+    EXPECT_EQ (p.inChannel.load(), 0);
+    EXPECT_EQ (p.outChannel.load(), 1);
+    EXPECT_TRUE (p.programChange.load());
+    EXPECT_EQ (p.lastInstrument, -1);
+}
+
+TEST_F (ProcessorFixture, EditorTakesAndReleasesTheStatusLine)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (static_cast<bool> (processor->onStatus));
+    processor->onStatus ("MIDI  |  BOB");
+    editor.reset();
+    EXPECT_FALSE (static_cast<bool> (processor->onStatus));
+}
