@@ -1,17 +1,203 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/MidiMap.h"
+#include "engine/MidiOut.h"
 
-void TalvOskaProcessor::prepareToPlay (double, int)
+namespace
 {
+    constexpr int inputBytes = 8192;
+    constexpr int flushBytes = 8192;
+
+    // The controller map and MIDI learn, for one controller message.
+    void applyController (MidiMap& map, int channelIndex, int controller, int value)
+    {
+        const int slot = channelIndex * 128 + controller;
+        const int old = map.lastValue[slot];
+        map.lastValue[slot] = (juce::uint8) value;
+
+        const int learn = map.learnTarget.load();
+        if (learn >= 0)
+        {
+            // One control has at most one controller: the learned target leaves its old slot.
+            for (auto& l : map.link)
+                if (l.load() == learn + 1)
+                    l.store (0);
+            map.link[slot].store (learn + 1);
+            map.lastLearned.store (slot + 1);
+            map.learnTarget.store (-1);
+            return;
+        }
+
+        const int target = map.link[slot].load() - 1;
+        if (target < 0)
+            return;
+
+        const bool rising = old < 64 && value >= 64;
+
+        if (target >= midiActionBase)
+        {
+            if (rising)
+                map.pendingAction.store (target - midiActionBase);
+            return;
+        }
+
+        if (target >= (int) map.params.size())
+            return;
+        auto* p = map.params[(size_t) target];
+        if (p == nullptr)
+            return;
+
+        if (p->isBoolean() || p->getNumSteps() == 2)
+        {
+            if (rising)
+                p->setValueNotifyingHost (p->getValue() >= 0.5f ? 0.0f : 1.0f);
+        }
+        else
+        {
+            p->setValueNotifyingHost ((float) value / 127.0f);
+        }
+    }
+
+    BlockTiming readPlayhead (juce::AudioPlayHead* playHead, int numSamples, bool standalone)
+    {
+        BlockTiming t;
+        t.numSamples = numSamples;
+        t.standalone = standalone;
+        if (playHead == nullptr)
+            return t;
+
+        const auto pos = playHead->getPosition();
+        if (! pos.hasValue())
+            return t;
+
+        if (const auto bpm = pos->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
+            t.bpm = *bpm;
+        if (const auto sig = pos->getTimeSignature(); sig.hasValue())
+            t.numerator = juce::jmax (1, sig->numerator);
+        if (const auto ppq = pos->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
+            t.ppq = *ppq;
+        t.playing = pos->getIsPlaying();
+        return t;
+    }
+
+    void appendFrom (juce::MidiBuffer& dest, const juce::MidiBuffer& source, int reservedBytes)
+    {
+        MidiOut out (dest, reservedBytes);
+        for (const auto m : source)
+            if (m.samplePosition >= 0)
+                out.add (m.data, m.numBytes, m.samplePosition);
+    }
 }
 
-void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&)
+void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
+{
+    filteredInput.ensureSize (inputBytes);
+    const double rate = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 44100.0;
+
+    for (int i = 0; i < kTowerParamCount; ++i)
+        towerValues[i] = towerRaw[i]->load();
+    for (int i = 0; i < kHarpParamCount; ++i)
+        harpValues[i] = harpRaw[i]->load();
+
+    tower.prepare (rate);
+
+    if (tower.liveMaterial.chordCount == 0 && ! tower.materialPending.load())
+        compileMaterial (tower.liveMaterial, TowerMaterial());
+    publishMaterial();
+
+    harp.prepare (rate);
+    publishLanes();
+
+    flushBuffer.ensureSize (flushBytes);
+    lastInstrument = -1;
+}
+
+void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    // 1. Snapshot of every parameter; both engines run at the tower's TEMPO.
+    for (int i = 0; i < kTowerParamCount; ++i)
+        towerValues[i] = towerRaw[i]->load();
+    for (int i = 0; i < kHarpParamCount; ++i)
+        harpValues[i] = harpRaw[i]->load();
+    harpValues[HarpIndex::tempo] = towerValues[TowerIndex::tempo];
+
+    // 2. Input filter by channel and program-change switch.
+    const int channel = inChannel.load();
+    const bool programs = programChange.load();
+    if (channel != 0 || ! programs)
+    {
+        filteredInput.clear();
+        filteredInput.ensureSize (inputBytes);   // the host's old storage after a swap: room once
+        MidiOut out (filteredInput, inputBytes);
+        for (const auto m : midi)
+        {
+            if (m.numBytes < 1)
+                continue;
+            const int status = m.data[0];
+            bool pass = true;
+            if (status >= 0x80 && status < 0xf0)
+            {
+                pass = channel == 0 || (status & 0x0f) == channel - 1;
+                if ((status & 0xf0) == 0xc0 && ! programs)
+                    pass = false;
+            }
+            if (pass)
+                out.add (m.data, m.numBytes, m.samplePosition);
+        }
+        midi.swapWith (filteredInput);
+    }
+
+    // 3. MIDI learn and the controller map; program changes wait for the timer.
+    if (auto* map = midiMap.get())
+    {
+        for (const auto m : midi)
+        {
+            if (m.numBytes < 2)
+                continue;
+            const int status = m.data[0];
+            if ((status & 0xf0) == 0xb0 && m.numBytes >= 3)
+                applyController (*map, status & 0x0f, m.data[1] & 0x7f, m.data[2] & 0x7f);
+            else if ((status & 0xf0) == 0xc0)
+                map->pendingProgram.store (m.data[1] & 0x7f);
+        }
+    }
+
+    // 4. Playhead.
+    const auto timing = readPlayhead (getPlayHead(), audio.getNumSamples(),
+                                      wrapperType == wrapperType_Standalone);
+
+    // 5. Silence.
+    if (! audio.hasBeenCleared())
+        audio.clear();
+
+    // 6. Instrument switch: note-offs for the engine left behind.
+    const int instrument = juce::jlimit (0, 2, (int) towerValues[TowerIndex::instrument]);
+    flushBuffer.clear();
+    if (instrument != lastInstrument && lastInstrument >= 0)
+    {
+        if (instrument == 1)
+            tower.flush (flushBuffer);
+        if (lastInstrument != 0)
+            harp.flush (flushBuffer);
+    }
+    lastInstrument = instrument;
+
+    // 7. The tower, unless only the harp plays.
+    if (instrument != 1)
+        tower.runBlock (midi, towerValues, timing);
+
+    // 8. The harp under THE HARP and TOWER INTO HARP (fed by the tower's output there).
+    if (instrument != 0)
+        harp.runBlock (midi, harpValues, timing);
+
+    // 9. The switch's note-offs join the output.
+    if (! flushBuffer.isEmpty())
+        appendFrom (midi, flushBuffer, 1 << 30);
+}
+
+void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     if (! audio.hasBeenCleared())
         audio.clear();
-}
-
-void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer&)
-{
-    if (! audio.hasBeenCleared())
-        audio.clear();
+    tower.flush (midi);
+    harp.flush (midi);
 }

@@ -2,6 +2,7 @@
 
 #include "processor/Held.h"
 #include "engine/TakeTap.h"
+#include "engine/BlockTiming.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -23,4 +24,14 @@ struct HarpEngine
     std::atomic<bool> allNotesOff { false };
     juce::Random harpRandom;
     TakeTap harpTap;
+
+    // Prepare-time reset: sample rate, room for output, queues emptied, clock stopped,
+    // the fixed random seed.
+    void prepare (double newSampleRate);
+
+    // The harp's block section: the input in io becomes its strings; its output replaces io.
+    void runBlock (juce::MidiBuffer& io, const float* harpValues, const BlockTiming& timing);
+
+    // Note-offs for every sounding note, into dest.
+    void flush (juce::MidiBuffer& dest);
 };

@@ -2,6 +2,7 @@
 
 #include "processor/MaterialSnapshot.h"
 #include "engine/TakeTap.h"
+#include "engine/BlockTiming.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -32,4 +33,15 @@ struct TowerEngine
         clearSnapshot (liveMaterial);
         clearSnapshot (pendingMaterial);
     }
+
+    // Prepare-time reset: sample rate, room for notes and output, clock as after a jump,
+    // no parked notes, the fixed random seed, every ringer's last step forgotten.
+    void prepare (double newSampleRate);
+
+    // The tower's block section: takes the (filtered) input in io, and leaves the tower's
+    // output in io.
+    void runBlock (juce::MidiBuffer& io, const float* towerValues, const BlockTiming& timing);
+
+    // Note-offs for every sounding note, into dest.
+    void flush (juce::MidiBuffer& dest);
 };
