@@ -1,11 +1,164 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/MidiMap.h"
+#include "processor/SafeXml.h"
+#include "processor/StateText.h"
+#include "content/FactoryList.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr juce::uint32 stateMagic = 0x21324356;   // "VC2!"
+
+    // A state larger than this is not ours (a full one is a few hundred kilobytes).
+    constexpr int maxStateBytes = 64 * 1024 * 1024;
+
+    int clampFactory (int index)
+    {
+        const int count = (int) factoryList().size();
+        return count > 0 ? juce::jlimit (0, count - 1, index) : 0;
+    }
+
+    bool readBool (const juce::var& v, bool fallback)
+    {
+        return v.isVoid() ? fallback : (bool) v;
+    }
+
+    // Every PARAM value reaches its parameter finite and inside its range: a non-finite value
+    // gives the parameter's default.
+    void sanitiseParams (juce::ValueTree& tree)
+    {
+        std::map<juce::String, const ParamSpec*> byId;
+        for (const auto& s : towerSpecs())
+            byId[s.id] = &s;
+        for (const auto& s : harpSpecs())
+            byId["harp_" + s.id] = &s;
+
+        for (auto child : tree)
+        {
+            if (! child.hasType ("PARAM"))
+                continue;
+            const auto it = byId.find (child.getProperty ("id").toString());
+            if (it == byId.end())
+                continue;
+            const auto& spec = *it->second;
+            const auto v = child.getProperty ("value");
+            double d = v.isString() ? v.toString().getDoubleValue() : (double) v;
+            d = std::isfinite (d) ? juce::jlimit ((double) spec.min, (double) spec.max, d) : (double) spec.defaultValue;
+            child.setProperty ("value", d, nullptr);
+        }
+    }
+}
+
+juce::ValueTree TalvOskaProcessor::buildStateTree()
+{
+    auto tree = parameters.copyState();
+
+    tree.setProperty ("presetName", held.presetName, nullptr);
+    tree.setProperty ("factory", (int) held.factory, nullptr);
+    tree.setProperty ("version", "1.1.0", nullptr);
+
+    for (auto child : tree)
+        for (const auto& spec : harpSpecs())
+            if (spec.kind == ParamKind::momentary && child.getProperty ("id").toString() == "harp_" + spec.id)
+                child.setProperty ("value", 0.0, nullptr);
+
+    tree.removeChild (tree.getChildWithName ("MATERIAL"), nullptr);
+    tree.removeChild (tree.getChildWithName ("HARP"), nullptr);
+    tree.appendChild (writeMaterial (held), nullptr);
+    tree.appendChild (writeHarp (held), nullptr);
+    return tree;
+}
 
 void TalvOskaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ignoreUnused (destData);
+    auto tree = buildStateTree();
+    if (midiMap != nullptr)
+        tree.appendChild (midiMap->writeMidiMap(), nullptr);
+
+    juce::ValueTree settings ("MIDI_SETTINGS");
+    settings.setProperty ("channel", inChannel.load(), nullptr);
+    settings.setProperty ("programChange", programChange.load(), nullptr);
+    settings.setProperty ("thru", thru.load(), nullptr);
+    settings.setProperty ("outChannel", outChannel.load(), nullptr);
+    tree.appendChild (settings, nullptr);
+
+    if (auto xml = tree.createXml())
+        copyXmlToBinary (*xml, destData);
 }
 
 void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::ignoreUnused (data, sizeInBytes);
+    // 1. The block: magic, length, UTF-8 XML text. Anything else is ignored.
+    if (data == nullptr || sizeInBytes < 9 || sizeInBytes > maxStateBytes)
+        return;
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
+        return;
+    const auto length = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length <= 0 || length > 0x7fffffff)
+        return;
+    const auto available = (size_t) juce::jmin (length, (juce::int64) sizeInBytes - 8);
+    const auto text = juce::String::fromUTF8 (bytes + 8, (int) strnlen (bytes + 8, available));
+    auto xml = parseXmlSafely (text);
+    if (xml == nullptr)
+        return;
+
+    // 2.-4. The tree, with the MIDI parts taken out.
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    auto map = tree.getChildWithName ("MIDI_MAP");
+    tree.removeChild (map, nullptr);
+
+    const auto settings = tree.getChildWithName ("MIDI_SETTINGS");
+    tree.removeChild (settings, nullptr);
+    if (settings.isValid())
+    {
+        const auto channel = settings.getProperty ("channel");
+        inChannel.store (channel.isVoid() ? 0 : juce::jlimit (0, 16, channel.toString().getIntValue()));
+        programChange.store (readBool (settings.getProperty ("programChange"), true));
+        thru.store (readBool (settings.getProperty ("thru"), false));
+        const auto out = settings.getProperty ("outChannel");
+        outChannel.store (out.isVoid() ? 1 : juce::jlimit (1, 16, out.toString().getIntValue()));
+    }
+    else
+    {
+        inChannel.store (0);
+        programChange.store (true);
+        thru.store (false);
+        outChannel.store (1);
+    }
+
+    // 5. Parameters and the held snapshot, only from a tree of our own type.
+    if (tree.hasType (parameters.state.getType()))
+    {
+        Held restored;
+        const auto name = tree.getProperty ("presetName");
+        restored.presetName = name.isVoid() ? juce::String ("INIT") : name.toString();
+        restored.factory = clampFactory (tree.getProperty ("factory").toString().getIntValue());
+
+        readMaterial (tree.getChildWithName ("MATERIAL"), restored);
+        readHarp (tree.getChildWithName ("HARP"), restored);
+        tree.removeChild (tree.getChildWithName ("MATERIAL"), nullptr);
+        tree.removeChild (tree.getChildWithName ("HARP"), nullptr);
+
+        sanitiseParams (tree);
+        parameters.replaceState (tree);
+
+        held = restored;
+        publishMaterial();
+        publishLanes();
+
+        // A lane gesture open before the restore belongs to the old state.
+        laneEditStart.reset();
+        randomMemory.hasOriginal = false;
+        randomMemory.onOriginal = false;
+        undoManager.clearUndoHistory();
+    }
+
+    // 6. The MIDI links, whatever the tree's type; the map file is written again.
+    if (map.isValid() && midiMap != nullptr)
+        midiMap->readMidiMap (map, true);
 }

@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -75,6 +76,29 @@ public:
     void applyTowerValues (const float* values);
     void applyHarpValues (const float* values);
     void addHeldStep (const Held& before);
+
+    // Undo and redo one whole step (parameters written into the history first).
+    void undoStep();
+    void redoStep();
+
+    // Writes pending parameter changes into the parameter state's tree (and so into the open
+    // undo transaction) at once.
+    void flushParameterState();
+
+    // Harp lane edits: one parameter as a host gesture; one lane step while drawing (audible at
+    // once, no undo step); the end of a drawing gesture as one undo step; a whole operation on
+    // the lanes and harp values as one undo step.
+    void setHarpParameter (int index, float value);
+    void setLaneStep (int lane, int step, float value);
+    void commitLaneEdit (const juce::String& label);
+    void applyLaneOperation (int lane, const juce::String& label,
+                             const std::function<void (talv::morvatek::Material&, std::array<float, kHarpParamCount>&)>& operation);
+
+    // The stored state tree without the MIDI parts (also the content of a user preset file).
+    juce::ValueTree buildStateTree();
+
+    // Moves recorded TAKE events out of the engines' taps (message thread).
+    void drainTakeFifos();
 
     // Loads a factory preset as one undo step; an index outside the list is ignored.
     void loadFactoryPreset (int index);

@@ -1,0 +1,117 @@
+#include "processor/TalvOskaProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    // Sets each parameter whose value differs by more than 1e-6, inside a host gesture.
+    // The current values are read first, before any is changed.
+    void applyValues (juce::RangedAudioParameter* const* params, const float* values, int count,
+                      const std::vector<ParamSpec>& specs)
+    {
+        std::vector<float> current ((size_t) count);
+        for (int i = 0; i < count; ++i)
+            current[(size_t) i] = params[i]->convertFrom0to1 (params[i]->getValue());
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (specs[(size_t) i].kind == ParamKind::momentary)
+                continue;
+            const float v = values[i];
+            if (! std::isfinite (v))   // nothing non-finite reaches a parameter
+                continue;
+            if (! (std::abs (v - current[(size_t) i]) > 1.0e-6f))
+                continue;
+            auto* p = params[i];
+            p->beginChangeGesture();
+            p->setValueNotifyingHost (p->convertTo0to1 (v));
+            p->endChangeGesture();
+        }
+    }
+
+    // The undo action of one step: swaps the whole held snapshot.
+    struct HeldSwap : juce::UndoableAction
+    {
+        HeldSwap (TalvOskaProcessor& p, const Held& b, const Held& a)
+            : processor (p), before (b), after (a) {}
+
+        bool perform() override
+        {
+            if (firstPerform)
+            {
+                firstPerform = false;
+                return true;
+            }
+            apply (after);
+            return true;
+        }
+
+        bool undo() override
+        {
+            apply (before);
+            return true;
+        }
+
+        void apply (const Held& h)
+        {
+            auto& held = processor.held;
+            held.presetName = h.presetName;
+            held.factory = h.factory;
+            held.material = h.material;
+            held.townFromClip = h.townFromClip;
+            held.clip = h.clip;
+            held.lanes = h.lanes;
+            held.harpClip = h.harpClip;
+            // A lane gesture that began before this jump in history must not be committed later.
+            processor.laneEditStart.reset();
+            processor.publishMaterial();
+            processor.publishLanes();
+        }
+
+        TalvOskaProcessor& processor;
+        Held before, after;
+        bool firstPerform = true;
+    };
+}
+
+void TalvOskaProcessor::applyTowerValues (const float* values)
+{
+    applyValues (towerParams, values, kTowerParamCount, towerSpecs());
+}
+
+void TalvOskaProcessor::applyHarpValues (const float* values)
+{
+    applyValues (harpParams, values, kHarpParamCount, harpSpecs());
+}
+
+void TalvOskaProcessor::addHeldStep (const Held& before)
+{
+    publishMaterial();
+    publishLanes();
+
+    // Any lane gesture still open started from a state this step replaces.
+    laneEditStart.reset();
+
+    // The parameter state writes parameter changes into the undo history from its own timer,
+    // later and into whatever transaction is open then: write them now, into this step.
+    flushParameterState();
+
+    undoManager.perform (new HeldSwap (*this, before, held));
+}
+
+void TalvOskaProcessor::flushParameterState()
+{
+    parameters.copyState();
+}
+
+void TalvOskaProcessor::undoStep()
+{
+    flushParameterState();
+    undoManager.undo();
+}
+
+void TalvOskaProcessor::redoStep()
+{
+    flushParameterState();
+    undoManager.redo();
+}

@@ -1,0 +1,244 @@
+#include "processor/StateText.h"
+
+#include <cmath>
+
+namespace
+{
+    // The longest a ringer clip note may start after, or last: far beyond any musical clip, small
+    // enough that nothing downstream overflows.
+    constexpr double maxClipBeats = 4096.0;
+
+    // The leading decimal number of a text; non-finite values ("nan", "inf") read as missing.
+    double finiteOr (const juce::String& text, double fallback)
+    {
+        const double d = text.getDoubleValue();
+        return std::isfinite (d) ? d : fallback;
+    }
+
+    juce::StringArray splitAtSpaces (const juce::String& text)
+    {
+        juce::StringArray pieces;
+        if (text.isEmpty())
+            return pieces;
+        int start = 0;
+        for (;;)
+        {
+            const int space = text.indexOfChar (start, ' ');
+            if (space < 0)
+            {
+                pieces.add (text.substring (start));
+                return pieces;
+            }
+            pieces.add (text.substring (start, space));
+            start = space + 1;
+        }
+    }
+
+    bool readBool (const juce::var& v, bool fallback)
+    {
+        if (v.isVoid())
+            return fallback;
+        return (bool) v;
+    }
+}
+
+std::vector<int> parseNoteList (const juce::String& text)
+{
+    std::vector<int> notes;
+    for (const auto& piece : splitAtSpaces (text))
+        if (piece.isNotEmpty())
+            notes.push_back (juce::jlimit (0, 127, piece.getIntValue()));
+    return notes;
+}
+
+juce::String joinInts (const std::vector<int>& ints)
+{
+    juce::String text;
+    for (size_t i = 0; i < ints.size(); ++i)
+    {
+        if (i > 0)
+            text << ' ';
+        text << ints[i];
+    }
+    return text;
+}
+
+juce::String fixed4 (double value)
+{
+    if (! std::isfinite (value))
+        value = 0.0;
+    // Rounded in integers so the text never depends on the C library's locale.
+    const double scaled = std::round (std::abs (value) * 10000.0);
+    const auto whole = (juce::int64) (scaled / 10000.0);
+    const auto frac = (juce::int64) (scaled - (double) whole * 10000.0);
+    juce::String text;
+    if (value < 0.0 && scaled > 0.0)
+        text << '-';
+    text << juce::String (whole) << '.' << juce::String (frac).paddedLeft ('0', 4);
+    return text;
+}
+
+juce::ValueTree writeMaterial (const Held& held)
+{
+    const auto& m = held.material;
+    juce::ValueTree tree ("MATERIAL");
+
+    juce::String town;
+    for (size_t i = 0; i < m.town.size(); ++i)
+    {
+        if (i > 0)
+            town << '|';
+        town << joinInts (m.town[i]);
+    }
+    tree.setProperty ("town", town, nullptr);
+    tree.setProperty ("bells", joinInts (m.bells), nullptr);
+    tree.setProperty ("townFromClip", held.townFromClip, nullptr);
+    tree.setProperty ("clip", held.clip, nullptr);
+
+    for (int r = 0; r < 4; ++r)
+    {
+        const juce::String letter = juce::String::charToString ((juce::juce_wchar) ('A' + r));
+        const auto& card = m.cards[r];
+        const int length = juce::jlimit (1, 32, (int) card.length);
+
+        juce::String steps;
+        bool any = false;
+        for (int i = 0; i < length; ++i)
+        {
+            steps << juce::String::charToString ((juce::juce_wchar) ('0' + juce::jlimit (0, 2, (int) card.step[i])));
+            any = any || card.step[i] != 0;
+        }
+        tree.setProperty ("card" + letter, any ? steps : juce::String(), nullptr);
+        tree.setProperty ("cardLength" + letter, (int) card.length, nullptr);
+
+        juce::String notes;
+        const auto& clip = m.ringerClips[r];
+        for (size_t i = 0; i < clip.notes.size(); ++i)
+        {
+            const auto& n = clip.notes[i];
+            if (i > 0)
+                notes << ' ';
+            notes << fixed4 (n.start) << ':' << fixed4 (n.length) << ':' << n.note << ':' << n.velocity;
+        }
+        tree.setProperty ("ringerClip" + letter, notes, nullptr);
+        tree.setProperty ("ringerClipBeats" + letter, std::isfinite (clip.beats) ? clip.beats : 0.0, nullptr);
+    }
+
+    tree.setProperty ("myTouch", juce::String (m.myTouch), nullptr);
+    return tree;
+}
+
+void readMaterial (const juce::ValueTree& tree, Held& held)
+{
+    if (! tree.isValid())
+        return;
+
+    auto& m = held.material;
+
+    m.town.clear();
+    const auto town = tree.getProperty ("town").toString();
+    if (town.isNotEmpty())
+    {
+        int start = 0;
+        for (;;)
+        {
+            const int bar = town.indexOfChar (start, '|');
+            m.town.push_back (parseNoteList (bar < 0 ? town.substring (start) : town.substring (start, bar)));
+            if (bar < 0)
+                break;
+            start = bar + 1;
+        }
+    }
+
+    m.bells = parseNoteList (tree.getProperty ("bells").toString());
+    held.townFromClip = readBool (tree.getProperty ("townFromClip"), false);
+    held.clip = tree.getProperty ("clip").toString();
+
+    for (int r = 0; r < 4; ++r)
+    {
+        const juce::String letter = juce::String::charToString ((juce::juce_wchar) ('A' + r));
+
+        auto& card = m.cards[r];
+        card = Card {};
+        const auto text = tree.getProperty ("card" + letter).toString();
+        const auto lengthVar = tree.getProperty ("cardLength" + letter);
+        const int length = lengthVar.isVoid() ? text.length() : lengthVar.toString().getIntValue();
+        card.length = juce::jlimit (1, 32, length);
+        for (int i = 0; i < 32 && i < text.length(); ++i)
+        {
+            const auto c = text[i];
+            card.step[i] = c < '1' ? 0 : (uint8_t) juce::jmin (2, (int) (c - '0'));
+        }
+
+        auto& clip = m.ringerClips[r];
+        clip.notes.clear();
+        for (const auto& piece : splitAtSpaces (tree.getProperty ("ringerClip" + letter).toString()))
+        {
+            if (clip.notes.size() >= 512)
+                break;
+            juce::StringArray parts;
+            parts.addTokens (piece, ":", "");
+            if (piece.isEmpty() || parts.size() != 4)
+                continue;
+
+            ClipNote n;
+            // Starts and lengths from outside are kept finite, non-negative and of sane size.
+            n.start = juce::jlimit (0.0, maxClipBeats, finiteOr (parts[0], 0.0));
+            n.length = finiteOr (parts[1], 0.25);
+            n.length = n.length > 0.0 ? juce::jmin (n.length, maxClipBeats) : 0.25;
+            n.note = juce::jlimit (0, 127, parts[2].getIntValue());
+            n.velocity = juce::jlimit (1, 127, parts[3].getIntValue());
+            clip.notes.push_back (n);
+        }
+
+        clip.beats = finiteOr (tree.getProperty ("ringerClipBeats" + letter).toString(), 0.0);
+    }
+
+    m.myTouch.clear();
+    for (auto c : tree.getProperty ("myTouch").toString().toUpperCase())
+        if (c == 'P' || c == 'B' || c == 'S')
+            m.myTouch.push_back ((char) c);
+}
+
+juce::ValueTree writeHarp (const Held& held)
+{
+    juce::ValueTree tree ("HARP");
+    for (int k = 0; k < talv::morvatek::kLaneCount; ++k)
+    {
+        juce::String text;
+        for (int s = 0; s < talv::morvatek::kLaneSteps; ++s)
+        {
+            if (s > 0)
+                text << ' ';
+            text << fixed4 (held.lanes.lane[k][s]);
+        }
+        tree.setProperty ("lane" + juce::String (k), text, nullptr);
+    }
+    tree.setProperty ("clip", held.harpClip, nullptr);
+    return tree;
+}
+
+void readHarp (const juce::ValueTree& tree, Held& held)
+{
+    held.lanes = talv::morvatek::Material();
+    held.harpClip.clear();
+
+    if (! tree.isValid())
+        return;
+
+    for (int k = 0; k < talv::morvatek::kLaneCount; ++k)
+    {
+        const auto& range = talv::morvatek::laneRange (k);
+        const auto pieces = splitAtSpaces (tree.getProperty ("lane" + juce::String (k)).toString());
+        for (int s = 0; s < juce::jmin (pieces.size(), talv::morvatek::kLaneSteps); ++s)
+        {
+            // A non-finite value reads as missing: the step keeps its default.
+            const double d = pieces[s].getDoubleValue();
+            if (! std::isfinite (d))
+                continue;
+            held.lanes.lane[k][s] = juce::jlimit (range.min, range.max, (float) d);
+        }
+    }
+
+    held.harpClip = tree.getProperty ("clip").toString();
+}
