@@ -41,7 +41,7 @@ public:
         const auto size = (juce::uint16) numBytes;
         std::memcpy (header, &time, sizeof (time));
         std::memcpy (header + 4, &size, sizeof (size));
-        buffer->data.addArray (header, 6);
+        buffer->data.addArray (static_cast<const juce::uint8*> (header), 6);
         buffer->data.addArray (bytes, numBytes);
         lastSample = sample;
         return true;
