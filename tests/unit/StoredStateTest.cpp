@@ -153,8 +153,12 @@ TEST_F (StoredState, RoundTripIntoAFreshInstance)
     for (int i = 0; i < kTowerParamCount; ++i)
         EXPECT_NEAR (plain (q.towerParams[i]), plain (p.towerParams[i]), 1e-4f) << i;
     for (int i = 0; i < kHarpParamCount; ++i)
+    {
         if (i != HarpIndex::freeze)
+        {
             EXPECT_NEAR (plain (q.harpParams[i]), plain (p.harpParams[i]), 1e-4f) << i;
+        }
+    }
     EXPECT_EQ (plain (q.harpParams[HarpIndex::freeze]), 0.0f);
 
     EXPECT_EQ (q.inChannel.load(), 5);
@@ -247,7 +251,8 @@ TEST_F (StoredState, BadBlocksChangeNothingAndForeignRootsOnlyMidi)
     const juce::MemoryBlock doctype = blockFromXml (
         "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><TALV_OSKA presetName=\"&e;\"/>");
 
-    for (const auto* b : { &zeroLength, &wrongMagic, &truncated, &doctype })
+    const juce::MemoryBlock* bad[] = { &zeroLength, &wrongMagic, &truncated, &doctype };
+    for (const auto* b : bad)
     {
         restore (*b);
         EXPECT_EQ (p.held.presetName, "KEEP");
