@@ -1,0 +1,182 @@
+#include "processor/SafeXml.h"
+
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+// Follows the markup the way juce::XmlDocument reads it and finds how deep its elements nest.
+// Whatever this scanner cannot follow is refused, so it never counts less nesting than the
+// parser would recurse into: the parser stops at the first error, and this scanner refuses it.
+static bool nestingWithinLimit (const char* p, const char* end, int limit)
+{
+    auto isSpace = [] (char c) { return c == ' ' || (c >= 9 && c <= 13); };
+    auto isNameChar = [] (char c)
+    {
+        const auto u = (unsigned char) c;
+        return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')
+               || c == '_' || c == '-' || c == ':' || c == '.';
+    };
+    auto startsWith = [&] (const char* at, const char* s)
+    {
+        for (; *s != 0; ++s, ++at)
+            if (at >= end || *at != *s)
+                return false;
+        return true;
+    };
+    auto skipPast = [&] (const char* from, const char* s) -> const char*
+    {
+        for (auto* at = from; at < end; ++at)
+            if (startsWith (at, s))
+                return at + std::strlen (s);
+        return nullptr;
+    };
+
+    int depth = 0;
+    bool rootSeen = false;
+
+    while (p < end)
+    {
+        if (*p != '<')
+        {
+            // Only white space may stand before the document element.
+            if (! rootSeen && ! isSpace (*p))
+                return false;
+            ++p;
+            continue;
+        }
+
+        if (startsWith (p, "<!--"))
+            p = skipPast (p + 4, "-->");
+        else if (startsWith (p, "<?"))
+            p = skipPast (p + 2, "?>");
+        else if (startsWith (p, "<![CDATA["))
+            p = rootSeen ? skipPast (p + 9, "]]>") : nullptr;
+        else if (startsWith (p, "</"))
+        {
+            if (depth == 0)
+                return false;
+            p = skipPast (p + 2, ">");
+            if (--depth == 0)
+                return p != nullptr;   // the document element is complete; the parser stops here
+        }
+        else if (startsWith (p, "<!"))
+            return false;
+        else
+        {
+            // A start tag: name, then attributes whose values are quoted, then '>' or "/>".
+            ++p;
+            while (p < end && isSpace (*p))
+                ++p;
+            if (p >= end || ! isNameChar (*p))
+                return false;
+            while (p < end && isNameChar (*p))
+                ++p;
+
+            for (;;)
+            {
+                while (p < end && isSpace (*p))
+                    ++p;
+                if (p >= end)
+                    return false;
+
+                if (startsWith (p, "/>"))
+                {
+                    p += 2;
+                    if (depth == 0)
+                        return true;   // an empty document element
+                    break;
+                }
+
+                if (*p == '>')
+                {
+                    ++p;
+                    rootSeen = true;
+                    if (++depth > limit)
+                        return false;
+                    break;
+                }
+
+                if (! isNameChar (*p))
+                    return false;
+                while (p < end && isNameChar (*p))
+                    ++p;
+                while (p < end && isSpace (*p))
+                    ++p;
+                if (p >= end || *p != '=')
+                    return false;
+                ++p;
+                while (p < end && isSpace (*p))
+                    ++p;
+                if (p >= end || (*p != '"' && *p != '\''))
+                    return false;
+                const char quote = *p++;
+                while (p < end && *p != quote)
+                    ++p;
+                if (p >= end)
+                    return false;
+                ++p;
+            }
+            continue;
+        }
+
+        if (p == nullptr)
+            return false;   // an unterminated comment, instruction or CDATA section
+    }
+
+    return false;   // no complete document element
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return {};
+
+    const char* utf8 = text.toRawUTF8();
+    if (! nestingWithinLimit (utf8, utf8 + text.getNumBytesAsUTF8(), maxXmlDepth))
+        return {};
+
+    // Parsed from the text alone: the document has no input source to resolve other files from.
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+static bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
+    return ! error && std::filesystem::is_regular_file (status);
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFileSafely (const juce::File& file, juce::int64 maxBytes)
+{
+    // Beyond this, text validation and the parser's int-sized lengths would not hold.
+    maxBytes = juce::jmin (maxBytes, (juce::int64) std::numeric_limits<int>::max() - 16);
+
+    // Only regular files: opening a pipe or a device could block or never end.
+    if (maxBytes <= 0 || ! isRegularFile (file) || file.getSize() > maxBytes)
+        return {};
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+
+    // The file may have grown since its size was taken: read one byte more than allowed to see it.
+    juce::MemoryBlock data;
+    const auto got = (juce::int64) in.readIntoMemoryBlock (data, (ssize_t) (maxBytes + 1));
+    if (got > maxBytes || in.getStatus().failed())
+        return {};
+
+    auto* bytes = static_cast<const char*> (data.getData());
+    auto size = (int) got;
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (bytes, size))
+        return {};
+
+    return parseXmlSafely (juce::String::fromUTF8 (bytes, size));
+}
