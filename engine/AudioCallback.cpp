@@ -73,18 +73,36 @@ namespace
             t.bpm = *bpm;
         if (const auto sig = pos->getTimeSignature(); sig.hasValue())
             t.numerator = juce::jmax (1, sig->numerator);
+        // Positions beyond a billion beats are held there, so step counts stay far inside int64.
         if (const auto ppq = pos->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
-            t.ppq = *ppq;
+            t.ppq = juce::jlimit (-1.0e9, 1.0e9, *ppq);
         t.playing = pos->getIsPlaying();
         return t;
     }
 
-    void appendFrom (juce::MidiBuffer& dest, const juce::MidiBuffer& source, int reservedBytes)
+    // Puts the events of front (all at sample 0 or later) ahead of the events of midi at the
+    // same samples, in time order and linear time, through scratch (whose room is
+    // scratchBytes); the result replaces midi's contents. Events past the room are dropped.
+    void mergeInFront (juce::MidiBuffer& midi, const juce::MidiBuffer& front,
+                       juce::MidiBuffer& scratch, int scratchBytes)
     {
-        MidiOut out (dest, reservedBytes);
-        for (const auto m : source)
-            if (m.samplePosition >= 0)
-                out.add (m.data, m.numBytes, m.samplePosition);
+        scratch.clear();
+        {
+            MidiOut out (scratch, scratchBytes);
+            auto a = front.begin(), aEnd = front.end();
+            auto b = midi.begin(), bEnd = midi.end();
+            while (a != aEnd || b != bEnd)
+            {
+                const bool takeFront = b == bEnd || (a != aEnd && (*a).samplePosition <= (*b).samplePosition);
+                const auto m = takeFront ? *a : *b;
+                if (takeFront) ++a; else ++b;
+                if (m.samplePosition >= 0 && m.numBytes > 0)
+                    out.add (m.data, m.numBytes, m.samplePosition);
+            }
+        }
+        midi.swapWith (scratch);
+        scratch.clear();
+        scratch.ensureSize ((size_t) scratchBytes);   // grows only when a host's buffer was smaller
     }
 }
 
@@ -175,7 +193,7 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
     if (instrument != lastInstrument && lastInstrument >= 0)
     {
         if (instrument == 1)
-            tower.flush (flushBuffer);
+            tower.flush (flushBuffer, flushBytes);
         if (lastInstrument != 0)
             harp.flush (flushBuffer);
     }
@@ -191,13 +209,16 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
 
     // 9. The switch's note-offs join the output.
     if (! flushBuffer.isEmpty())
-        appendFrom (midi, flushBuffer, 1 << 30);
+        mergeInFront (midi, flushBuffer, tower.out, TowerEngine::outputBytes);
 }
 
 void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     if (! audio.hasBeenCleared())
         audio.clear();
-    tower.flush (midi);
-    harp.flush (midi);
+    flushBuffer.clear();
+    tower.flush (flushBuffer, flushBytes);
+    harp.flush (flushBuffer);
+    if (! flushBuffer.isEmpty())
+        mergeInFront (midi, flushBuffer, tower.out, TowerEngine::outputBytes);
 }
