@@ -1,8 +1,133 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/SafeXml.h"
+#include "processor/StateText.h"
+#include "processor/StepNames.h"
 #include "content/FactoryList.h"
+#include "content/HarpPresets.h"
+#include "content/PresetFiles.h"
+#include "content/PresetValues.h"
+#include "content/TowerPresets.h"
+
+namespace
+{
+    enum Instrument { theTower = 0, theHarp = 1, towerIntoHarp = 2 };
+
+    int currentInstrument (const TalvOskaProcessor& p)
+    {
+        return (int) p.towerRaw[TowerIndex::instrument]->load();
+    }
+
+    // A harp sound needs the harp to be heard: under THE TOWER the instrument becomes THE HARP.
+    void bringInTheHarp (TalvOskaProcessor& p)
+    {
+        if (currentInstrument (p) == theHarp || currentInstrument (p) == towerIntoHarp)
+            return;
+        auto* param = p.towerParams[TowerIndex::instrument];
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 ((float) theHarp));
+        param->endChangeGesture();
+    }
+}
 
 void TalvOskaProcessor::loadFactoryPreset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, (int) factoryList().size()))
+    const auto& list = factoryList();
+    if (! juce::isPositiveAndBelow (index, (int) list.size()))
         return;
+
+    const auto& entry = list[(size_t) index];
+
+    // Changes made before this load belong to the step before it, not to this one.
+    flushParameterState();
+
+    const Held before = held;
+    undoManager.beginNewTransaction (stepName ("PRESET  " + entry.name));
+
+    const int instrument = currentInstrument (*this);
+    float current[kHarpParamCount];
+    currentHarpValues (current);
+
+    if (entry.towerIndex < 0)
+    {
+        const auto& preset = harpPresets()[(size_t) entry.harpIndex];
+        float values[kHarpParamCount];
+        std::copy (preset.values, preset.values + kHarpParamCount, values);
+        keepHarpValues (values, current);
+        applyHarpValues (values);
+        bringInTheHarp (*this);
+
+        held.lanes = preset.lanes;
+        held.harpClip.clear();
+    }
+    else
+    {
+        const auto& preset = towerPresets()[(size_t) entry.towerIndex];
+        const bool isInit = entry.towerIndex == 0;
+
+        float values[kTowerParamCount];
+        std::copy (preset.values, preset.values + kTowerParamCount, values);
+        values[TowerIndex::instrument] = (float) (instrument == towerIntoHarp && ! isInit ? towerIntoHarp : theTower);
+        applyTowerValues (values);
+
+        held.material = preset.material;
+        held.townFromClip = false;
+        held.clip.clear();
+
+        if (isInit)
+        {
+            float initHarp[kHarpParamCount];
+            harpDefaults (initHarp);
+            keepHarpValues (initHarp, current);
+            applyHarpValues (initHarp);
+            held.lanes = talv::morvatek::Material();
+            held.harpClip.clear();
+        }
+    }
+
+    held.presetName = entry.name;
+    held.factory = index;
+
+    addHeldStep (before);
+    randomMemory.hasOriginal = false;
+    randomMemory.onOriginal = false;
+}
+
+bool TalvOskaProcessor::importMorvatekPreset (const juce::File& file)
+{
+    // Untrusted text: size-capped, no document type or entities, nesting bounded.
+    const auto xml = readXmlFileSafely (file, maxMorvatekPresetBytes);
+    if (xml == nullptr)
+        return false;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid() || ! tree.hasType ("TALV_MORVATEK"))
+        return false;
+
+    float values[kHarpParamCount];
+    harpDefaults (values);
+    readPlainHarpEntries (tree, values);
+
+    float current[kHarpParamCount];
+    currentHarpValues (current);
+    keepHarpValues (values, current);
+
+    flushParameterState();
+
+    const Held before = held;
+    const auto name = file.getFileNameWithoutExtension();
+    undoManager.beginNewTransaction (stepName ("PRESET  " + name + "  (MORVATEK)"));
+
+    applyHarpValues (values);
+    bringInTheHarp (*this);
+
+    Held scratch;
+    readHarp (tree.getChildWithName ("MATERIAL"), scratch);
+    held.lanes = scratch.lanes;
+    held.harpClip = scratch.harpClip;
+    held.presetName = name;
+
+    addHeldStep (before);
+    randomMemory.hasOriginal = false;
+    randomMemory.onOriginal = false;
+    return true;
 }

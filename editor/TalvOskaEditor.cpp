@@ -1,9 +1,19 @@
 #include "editor/TalvOskaEditor.h"
+#include "content/PresetFiles.h"
+#include "content/PresetMenu.h"
 
 TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
 {
     processor.onStatus = [this] (const juce::String& text) { showStatus (text); };
+
+    saveKey.onClick = [this] { savePreset(); };
+    presetKey.onClick = [this] { showPresetMenu(); };
+    nextKey.onClick = [this] { stepPreset (1); };
+    prevKey.onClick = [this] { stepPreset (-1); };
+    for (auto* key : { &saveKey, &presetKey, &prevKey, &nextKey })
+        addAndMakeVisible (key);
+
     setSize (1000, 640);
     startTimer (33);
 }
@@ -26,7 +36,13 @@ void TalvOskaEditor::paint (juce::Graphics& g)
                 juce::Justification::centredLeft);
 }
 
-void TalvOskaEditor::resized() {}
+void TalvOskaEditor::resized()
+{
+    // The preset keys in a row at the top right.
+    auto row = getLocalBounds().removeFromTop (40).reduced (8).removeFromRight (4 * 76);
+    for (auto* key : { &saveKey, &presetKey, &prevKey, &nextKey })
+        key->setBounds (row.removeFromLeft (76).reduced (2, 0));
+}
 
 void TalvOskaEditor::showStatus (const juce::String& text)
 {
@@ -50,3 +66,70 @@ void TalvOskaEditor::timerCallback()
 
 bool TalvOskaEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }
 void TalvOskaEditor::filesDropped (const juce::StringArray&, int, int) {}
+
+//==============================================================================
+void TalvOskaEditor::savePreset()
+{
+    const auto folder = userPresetFolder();
+    folder.createDirectory();
+
+    // Asks before replacing the file it returns; a changed extension is guarded when saving.
+    chooser = std::make_unique<juce::FileChooser> ("Save this OSKA", suggestedPresetFile (folder, processor.held.presetName), "*.oska");
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    chooser->launchAsync (chooserFlags, [editor] (const juce::FileChooser& fc)
+    {
+        if (editor == nullptr)
+            return;
+        const auto result = fc.getResult();
+        if (result == juce::File())
+            return;
+        editor->showStatus (saveUserPreset (editor->processor, result));
+    });
+}
+
+void TalvOskaEditor::showPresetMenu()
+{
+    const auto userFiles = listPresetFiles (userPresetFolder(), ".oska");
+    const auto morvatekFiles = listPresetFiles (morvatekPresetFolder(), ".morvatek");
+    const auto model = buildPresetMenuModel (processor.getCurrentProgram(), processor.held.presetName,
+                                             userFiles, morvatekFiles);
+
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    createPresetMenu (model).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetKey),
+                                            [editor, userFiles, morvatekFiles] (int id)
+    {
+        if (editor == nullptr)
+            return;
+        const auto outcome = handlePresetMenuResult (editor->processor, id, userFiles, morvatekFiles);
+        if (outcome.openMorvatekChooser)
+            editor->chooseMorvatekPreset();
+        else if (outcome.status.isNotEmpty())
+            editor->showStatus (outcome.status);
+    });
+}
+
+void TalvOskaEditor::stepPreset (int step)
+{
+    const auto status = stepFactoryPreset (processor, step);
+    if (status.isNotEmpty())
+        showStatus (status);
+}
+
+void TalvOskaEditor::chooseMorvatekPreset()
+{
+    chooser = std::make_unique<juce::FileChooser> ("A TALV MORVATEK preset, for the harp", morvatekPresetFolder(), "*.morvatek");
+    const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    chooser->launchAsync (chooserFlags, [editor] (const juce::FileChooser& fc)
+    {
+        if (editor == nullptr)
+            return;
+        const auto status = importChosenMorvatekPreset (editor->processor, fc.getResult());
+        if (status.isNotEmpty())
+            editor->showStatus (status);
+    });
+}

@@ -35,5 +35,13 @@ private:
     juce::String statusText;
     juce::uint32 statusTime = 0;
 
+    // Preset keys: SAVE writes a user preset, PRESET opens the preset menu, NEXT and PREV step
+    // through the factory presets.
+    void savePreset();
+    void showPresetMenu();
+    void stepPreset (int step);
+    void chooseMorvatekPreset();
+    juce::TextButton saveKey { "SAVE" }, presetKey { "PRESET" }, nextKey { "NEXT" }, prevKey { "PREV" };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaEditor)
 };

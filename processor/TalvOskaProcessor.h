@@ -103,6 +103,10 @@ public:
     // Loads a factory preset as one undo step; an index outside the list is ignored.
     void loadFactoryPreset (int index);
 
+    // Brings a TALV MORVATEK preset file onto the harp as one undo step; false (and nothing
+    // changed) when the file is no such preset.
+    bool importMorvatekPreset (const juce::File& file);
+
     // Hands the current held material / lanes to the audio thread.
     void publishMaterial();
     void publishLanes();

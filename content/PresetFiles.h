@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class TalvOskaProcessor;
+
+// Where user presets and the sibling product's presets live: the Music folder, then "Quenlaw",
+// the product's name and "Presets". Neither folder is created here.
+juce::File userPresetFolder();
+juce::File morvatekPresetFolder();
+
+// Preset files come from outside: larger files are refused unread. A user preset holds a whole
+// state (ringer clips can be long), a sibling preset only harp values and lanes.
+constexpr juce::int64 maxUserPresetBytes = 64 * 1024 * 1024;
+constexpr juce::int64 maxMorvatekPresetBytes = 4 * 1024 * 1024;
+
+// The most files of one kind the preset menu lists, so that their item ids stay inside their range.
+constexpr int maxListedPresetFiles = 1999;
+
+// The files directly in folder whose extension (".oska", ".morvatek") matches in any case,
+// sorted by name, at most maxListedPresetFiles.
+juce::Array<juce::File> listPresetFiles (const juce::File& folder, const juce::String& extension);
+
+// A file name (without extension) made from a preset name that always stays inside its folder:
+// no path separators, no characters illegal in file names, no control characters, no leading
+// "~" or dots (a home folder or a hidden file) and no trailing dots or spaces. "PRESET" when
+// nothing is left.
+juce::String presetFileStem (const juce::String& presetName);
+
+// The file the SAVE dialog suggests for a preset name: folder / stem ".oska".
+juce::File suggestedPresetFile (const juce::File& folder, const juce::String& presetName);
+
+// The file a save goes to when the dialog returned chosen: chosen with the extension "oska".
+// When that changed the file and lands on one that already exists (the dialog asked only about
+// the file it returned), a numbered sibling that does not exist yet is taken instead.
+juce::File presetSaveTarget (const juce::File& chosen);
+
+// Saves the current sound as a user preset where the SAVE dialog returned chosen: renames the
+// held preset after the file (no undo step, also when the write fails) and writes the stored
+// state tree there. Returns the status text, "SAVED  |  ..." or "NOT SAVED  |  ...".
+juce::String saveUserPreset (TalvOskaProcessor& processor, const juce::File& chosen);
+
+// Loads a user preset file as one undo step. False, with nothing changed, when the file cannot
+// be read, is too large, is no XML, holds a document type, or is not rooted in "TALV_OSKA".
+bool loadUserPreset (TalvOskaProcessor& processor, const juce::File& file);
