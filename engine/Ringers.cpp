@@ -55,6 +55,14 @@ namespace
         return (double) dayLight * 0.5 > u;
     }
 
+    // The sample of a step at beat t, rounded to the nearest (halves away from zero). A step
+    // that rounds onto the next block's first sample is left there: startNote parks it, so
+    // where a block ends never moves a note by a sample.
+    int64_t stepSample (double t, double blockStart, double samplesPerBeat) noexcept
+    {
+        return std::max<int64_t> (0, toSamples (std::round ((t - blockStart) * samplesPerBeat)));
+    }
+
     // Velocities round halves to even.
     int roundVelocity (double v) noexcept
     {
@@ -146,8 +154,7 @@ void TowerEngine::ringStep (int r, double t, double rate) noexcept
     auto& ringer = ringers[r];
     auto& stepper = ringer.stepper;
 
-    const int lastSample = std::max (0, blockLength - 1);
-    const int sample = (int) std::min<int64_t> (lastSample, std::max<int64_t> (0, toSamples (std::llround ((t - blockStart) * samplesPerBeat))));
+    const int64_t sample = stepSample (t, blockStart, samplesPerBeat);
 
     Card card;
     cardPattern (card, ringerValue (r, TowerIndex::rCard), ringerValue (r, TowerIndex::rPulses),
@@ -274,7 +281,6 @@ void TowerEngine::ringClip (int r, double rate) noexcept
     const double gate = ringerFloat (r, TowerIndex::rGate);
     const double velocity = ringerValue (r, TowerIndex::rVelocity);
     const int channel = clampInt (ringerValue (r, TowerIndex::rChannel), 1, 16);
-    const int lastSample = std::max (0, blockLength - 1);
     const int count = clampInt (clip.count, 0, 512);
 
     for (int64_t k = stepIndex (std::floor (blockStart / clipBeats)); (double) k * clipBeats < blockEnd; ++k)
@@ -318,7 +324,7 @@ void TowerEngine::ringClip (int r, double rate) noexcept
             const double clipVelocity = clampInt (n.velocity, 0, 127);
             const int vel = roundVelocity ((2.0 * (double) u - 1.0) * human * 14.0
                                            + (clipVelocity * velocity / 100.0) * (v == 2 ? 1.12 : 1.0));
-            const int sample = (int) std::min<int64_t> (lastSample, std::max<int64_t> (0, toSamples (std::llround ((t - blockStart) * samplesPerBeat))));
+            const int64_t sample = stepSample (t, blockStart, samplesPerBeat);
             length = gate * length * samplesPerBeat;
 
             ringer.currentBell = -1;
