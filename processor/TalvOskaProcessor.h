@@ -100,6 +100,13 @@ public:
     // Moves recorded TAKE events out of the engines' taps (message thread).
     void drainTakeFifos();
 
+    // What a MIDI clip is loaded as; the values cross into the editor's menus.
+    enum class ClipUse : int { town = 0, bells = 1, card = 2, ringer = 3, harpLanes = 4 };
+
+    // Imports a MIDI clip as one undo step; returns the status text, on failure too (message thread).
+    juce::String importClip (const juce::File& file, ClipUse use, int ringer);
+    juce::String importClipToHarp (const juce::File& file);
+
     // Loads a factory preset as one undo step; an index outside the list is ignored.
     void loadFactoryPreset (int index);
 
