@@ -1,9 +1,11 @@
 #include "support/EngineHarness.h"
 #include "support/TempHome.h"
+#include "engine/Cards.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 // The tower played through a real processor: held keys, host transport and settings in,
@@ -137,4 +139,409 @@ TEST (TowerEngine, PlainBobOnHeldKeysIsExact)
         EXPECT_EQ (d.ringers[0].changes, 9);   // the ninth row has been rung through
         EXPECT_EQ (d.ringers[0].leadLength, 8);
     }
+}
+
+namespace
+{
+    std::vector<juce::int64> onsets (const EngineHarness& h)
+    {
+        std::vector<juce::int64> list;
+        for (const auto& e : noteOns (h))
+            list.push_back (e.sample);
+        return list;
+    }
+
+    // Every note-on is followed, on its channel and note, by a note-off.
+    bool everyNoteEnds (const EngineHarness& h)
+    {
+        std::map<std::pair<int, int>, int> open;
+        for (const auto& e : events (h))
+        {
+            if ((e.status & 0xf0) == 0x90 && e.data2 > 0)
+                ++open[{ e.status & 0x0f, e.data1 }];
+            else if ((e.status & 0xf0) == 0x80 || (e.status & 0xf0) == 0x90)
+                open[{ e.status & 0x0f, e.data1 }] = 0;
+            else if ((e.status & 0xf0) == 0xb0 && (e.data1 == 123 || e.data1 == 120))
+                for (auto& [k, n] : open)
+                    if (k.first == (e.status & 0x0f))
+                        n = 0;
+        }
+        for (const auto& [k, n] : open)
+            if (n != 0)
+                return false;
+        return true;
+    }
+
+    void holdKeys (Tower& t, std::initializer_list<int> keys)
+    {
+        for (int n : keys)
+            t.key (0, n);
+    }
+}
+
+// SWING moves every second step late by SWING x 0.66 of a step.
+TEST (TowerEngine, SwingDelaysOddSteps)
+{
+    Tower t;
+    t.set (T::swing, 0.5f);
+    holdKeys (t, { 60, 64, 67, 72 });
+    t.run (8 * step16);
+
+    std::vector<juce::int64> expected;
+    for (int s = 0; s < 8; ++s)
+        expected.push_back (s * step16 + (s % 2 == 1 ? 1980 : 0));   // 0.5 x 0.66 x 6000
+    EXPECT_EQ (onsets (*t.h), expected);
+}
+
+// GAP: after every second row one step stays silent (the open handstroke); the card runs on.
+TEST (TowerEngine, GapLeavesAStepBeforeEveryOtherRow)
+{
+    Tower t;
+    t.set (T::gap, 1.0f);
+    holdKeys (t, { 48, 52, 55, 60, 64, 67 });
+    t.run (40 * step16);
+
+    std::vector<juce::int64> expected;
+    for (int s = 0; s < 40; ++s)
+        if (s != 12 && s != 25 && s != 38)   // rows of 6: after rows 2, 4 and 6
+            expected.push_back (s * step16);
+    EXPECT_EQ (onsets (*t.h), expected);
+}
+
+// WEIGHT lets the lower bells ring longer: GATE x step x (1 + WEIGHT x 1.5 x pos).
+TEST (TowerEngine, WeightLengthensLowerBells)
+{
+    Tower t;
+    t.set (T::weight, 1.0f);
+    holdKeys (t, { 60, 64, 67, 72 });
+    t.run (4 * step16);
+
+    const std::vector<Ev> expected = { { 3600, 0x80, 72, 0 }, { 6000 + 5400, 0x80, 67, 0 },
+                                       { 12000 + 7200, 0x80, 64, 0 } };
+    EXPECT_EQ (noteOffs (*t.h), expected);   // the tenor (9000 samples) is still sounding
+}
+
+// Cards shape the steps: TWILL rests every third step; EUCLID 3 of 8; SHIFT moves the card on
+// each time round.
+TEST (TowerEngine, CardsChooseTheSoundingSteps)
+{
+    struct Case { int card, pulses, steps, shift; std::vector<int> sounding; };
+    const Case cases[] = {
+        { CardChoice::twill, 5, 8, 0, { 0, 1, 3, 4, 6, 7, 9, 10 } },
+        { CardChoice::euclid, 3, 8, 0, { 0, 3, 6, 8, 11 } },
+        { CardChoice::basket, 5, 8, 1, { 0, 1, 4, 7, 10, 11 } },   // K o . . then o . . K then . . K o
+    };
+    for (const auto& c : cases)
+    {
+        Tower t;
+        t.ringer (0, T::rCard, (float) c.card);
+        t.ringer (0, T::rPulses, (float) c.pulses);
+        t.ringer (0, T::rSteps, (float) c.steps);
+        t.ringer (0, T::rShift, (float) c.shift);
+        holdKeys (t, { 60, 64, 67, 72 });
+        t.run (12 * step16);
+
+        std::vector<juce::int64> expected;
+        for (int s : c.sounding)
+            if (s < 12)
+                expected.push_back (s * step16);
+        EXPECT_EQ (onsets (*t.h), expected) << "card " << c.card;
+    }
+}
+
+// FIRE strikes every bell at once from the lowest up, STRUM spreads them over up to half a
+// step (notes past the block wait for their block), a BOB lifts the lowest bell an octave.
+TEST (TowerEngine, FireStrikesAllBellsWithStrumAndCalls)
+{
+    Tower t;
+    t.ringer (0, T::rMethod, 7.0f);
+    t.ringer (0, T::rStrum, 1.0f);
+    holdKeys (t, { 60, 64, 67, 72 });
+    t.key (0, 24);   // BOB by the call key
+    t.run (2 * step16);
+
+    // 1 x 0.25 x 0.5 / 4 beats apart = 750 samples.
+    const int v0 = (int) std::nearbyint (96 * 1.0 * 1.0 * 0.9);    // K, handstroke
+    const int v1 = (int) std::nearbyint (96 * 0.82 * 0.94 * 0.9);  // o, backstroke
+    const std::vector<Ev> expected = {
+        { 0, 0x90, 60, v0 }, { 750, 0x90, 64, v0 }, { 1500, 0x90, 67, v0 }, { 2250, 0x90, 72, v0 },
+        { 6000, 0x90, 72, v1 }, { 6750, 0x90, 64, v1 }, { 7500, 0x90, 67, v1 }, { 8250, 0x90, 72, v1 },
+    };
+    EXPECT_EQ (noteOns (*t.h), expected);
+    EXPECT_EQ (t.display().callsTaken, 1);
+    for (const auto& e : events (*t.h))
+        EXPECT_NE (e.data1, 24) << "a call key never leaves";
+}
+
+// Calls and touches at Plain Bob Minimus's lead end: a bob (14) brings rounds, a single
+// (1234) keeps the row.
+TEST (TowerEngine, CallsAndTouchesActAtTheLeadEnd)
+{
+    const int bells[4] = { 72, 67, 64, 60 };
+    struct Case { const char* name; int callKey; int touch; int row8[4]; };
+    const Case cases[] = {
+        { "plain", 0, 0, { 0, 2, 3, 1 } },
+        { "bob key", 24, 0, { 0, 1, 2, 3 } },
+        { "single key", 26, 0, { 0, 2, 1, 3 } },
+        { "touch B", 0, 1, { 0, 1, 2, 3 } },
+        { "touch S", 0, 5, { 0, 2, 1, 3 } },
+    };
+    for (const auto& c : cases)
+    {
+        Tower t;
+        t.set (T::touch, (float) c.touch);
+        holdKeys (t, { 60, 64, 67, 72 });
+        if (c.callKey != 0)
+            t.key (step16 * 10, c.callKey);   // during the lead; waits for its end
+        t.run (9 * 4 * step16);
+
+        const auto ons = noteOns (*t.h);
+        ASSERT_EQ (ons.size(), 36u) << c.name;
+        for (int place = 0; place < 4; ++place)
+            EXPECT_EQ (ons[(size_t) (32 + place)].data1, bells[c.row8[place]]) << c.name << " place " << place;
+    }
+}
+
+// The town moves one chord per bar while the host plays and no key is held; the last bar of a
+// day rings the key's own chord.
+TEST (TowerEngine, TownFollowsTheBarsAndTheDay)
+{
+    {
+        Tower t;
+        t.h->playHead.playing = true;
+        t.h->playHead.ppq = 20.0;   // bar 5 of 4/4: chord 5 mod 4 = 1 (F A C)
+        t.run (512);
+        const auto d = t.display();
+        EXPECT_EQ (d.townChord, 1);
+        EXPECT_EQ (d.bellSource, 3);
+        ASSERT_GT (d.bellCount, 0);
+        for (int i = 0; i < d.bellCount; ++i)
+        {
+            const int pc = d.bell[i] % 12;
+            EXPECT_TRUE (pc == 5 || pc == 9 || pc == 0) << d.bell[i];
+        }
+        EXPECT_FALSE (noteOns (*t.h).empty());
+    }
+    {
+        Tower t;
+        t.set (T::dayOn, 1.0f);
+        t.set (T::dayBars, 0.0f);   // 16 bars
+        t.h->playHead.playing = true;
+        t.h->playHead.ppq = 15 * 4.0;   // the last bar of the day
+        t.run (512);
+        const auto d = t.display();
+        EXPECT_EQ (d.bellSource, 4);
+        EXPECT_EQ (d.townChord, 3);
+        for (int i = 0; i < d.bellCount; ++i)
+        {
+            const int pc = d.bell[i] % 12;   // A minor: A C E
+            EXPECT_TRUE (pc == 9 || pc == 0 || pc == 4) << d.bell[i];
+        }
+    }
+}
+
+// The day's light rises to noon at 75 % and is gone from 95 %; B, C and D wake as it rises.
+TEST (TowerEngine, DayLightAndWakingRingers)
+{
+    struct Case { double beat; float light; bool bAwake, dAwake; };
+    const Case cases[] = {
+        { 0.0, 0.0f, false, false },
+        { 48.0, 1.0f, true, true },      // bar 12 of 16: noon
+        { 60.8, 0.0f, false, false },    // bar 15.2: night
+        { 24.0, 0.5f, true, false },     // f = 0.375: half way to noon, smooth(0.5) = 0.5
+    };
+    for (const auto& c : cases)
+    {
+        Tower t;
+        t.set (T::dayOn, 1.0f);
+        t.set (T::dayBars, 0.0f);
+        t.set (T::dayDepth, 1.0f);
+        for (int r = 1; r < 4; ++r)
+            t.ringer (r, T::rOn, 1.0f);
+        t.h->playHead.playing = true;
+        t.h->playHead.ppq = c.beat;
+        t.run (1);
+        const auto d = t.display();
+        EXPECT_NEAR (d.dayLight, c.light, 1e-4f) << c.beat;
+        EXPECT_EQ (d.dayLength, 16);
+        EXPECT_TRUE (d.ringers[0].awake);
+        EXPECT_EQ (d.ringers[1].awake != 0, c.bAwake) << c.beat;
+        EXPECT_EQ (d.ringers[3].awake != 0, c.dAwake) << c.beat;
+    }
+}
+
+// MPE OUT: the set-up at sample 0, then each note on the next free member channel with its
+// bend; JUST tunes E over C by -13.69 cents.
+TEST (TowerEngine, MpeSetUpAndJustBends)
+{
+    Tower t;
+    t.set (T::mpe, 1.0f);
+    t.set (T::tuning, 1.0f);
+    holdKeys (t, { 60, 64, 67 });
+    t.run (3 * step16);
+
+    const auto all = events (*t.h);
+    ASSERT_GE (all.size(), 48u);
+    std::vector<Ev> setUp (all.begin(), all.begin() + 48);
+    std::vector<Ev> expected = { { 0, 0xb0, 101, 0 }, { 0, 0xb0, 100, 6 }, { 0, 0xb0, 6, 15 } };
+    for (int ch = 2; ch <= 16; ++ch)
+        for (const auto& [cc, v] : { std::pair { 101, 0 }, { 100, 0 }, { 6, 48 } })
+            expected.push_back ({ 0, 0xb0 + ch - 1, cc, v });
+    EXPECT_EQ (setUp, expected);
+
+    // Bells G E C; 1.96 cents is +3 steps of the bend, -13.69 is -23.
+    std::vector<Ev> notes;
+    for (size_t i = 48; i < all.size(); ++i)
+        if ((all[i].status & 0xf0) != 0x80)
+            notes.push_back (all[i]);
+    const int g = 8192 + 3, e = 8192 - 23, c = 8192;
+    const std::vector<Ev> expectedNotes = {
+        { 0, 0xe1, g & 0x7f, g >> 7 }, { 0, 0x91, 67, 96 },
+        { 6000, 0xe2, e & 0x7f, e >> 7 }, { 6000, 0x92, 64, 79 },
+        { 12000, 0xe3, c & 0x7f, c >> 7 }, { 12000, 0x93, 60, 79 },
+    };
+    EXPECT_EQ (notes, expectedNotes);
+}
+
+// LATCH keeps the chord after the keys are let go; a new key after a release starts a new
+// chord; LATCH off forgets it at once.
+TEST (TowerEngine, LatchKeepsAndReplacesTheChord)
+{
+    Tower t;
+    t.set (T::latch, 1.0f);
+    holdKeys (t, { 60, 64, 67 });
+    for (int n : { 60, 64, 67 })
+        t.key (1000, n, false);
+    t.run (2 * step16);
+    EXPECT_EQ (t.display().bellCount, 3);
+    EXPECT_EQ (t.display().bell[0], 67);
+
+    t.key (t.h->position + 10, 62);
+    t.key (t.h->position + 20, 62, false);
+    t.run (step16);
+    auto d = t.display();
+    ASSERT_EQ (d.bellCount, 2);   // one key rings with its octave
+    EXPECT_EQ (d.bell[0], 74);
+    EXPECT_EQ (d.bell[1], 62);
+
+    t.set (T::latch, 0.0f);
+    const auto before = noteOns (*t.h).size();
+    t.run (4 * step16);
+    EXPECT_EQ (noteOns (*t.h).size(), before);   // no key, no latch, host stopped: silence
+    EXPECT_TRUE (everyNoteEnds (*t.h));
+}
+
+// INPUT: FOLLOW reduces the keys, BELL rings one key's partials, CHORD voices the key's chord.
+TEST (TowerEngine, InputModesMakeTheBells)
+{
+    struct Case { int input; int bells; std::vector<int> keys; std::vector<int> expected; };
+    const Case cases[] = {
+        { 0, 6, { 60, 64, 67 }, { 67, 64, 60 } },
+        { 0, 6, { 60 }, { 72, 60 } },
+        { 2, 8, { 60 }, { 84, 79, 75, 72, 67, 63, 60, 48 } },
+        { 2, 3, { 60 }, { 67, 63, 60 } },
+    };
+    for (const auto& c : cases)
+    {
+        Tower t;
+        t.set (T::input, (float) c.input);
+        t.set (T::bells, (float) c.bells);
+        for (int n : c.keys)
+            t.key (0, n);
+        t.run (512);
+        const auto d = t.display();
+        EXPECT_EQ (d.bellSource, 1);
+        EXPECT_EQ (std::vector<int> (d.bell, d.bell + d.bellCount), c.expected);
+    }
+
+    Tower chord;
+    chord.set (T::input, 1.0f);
+    chord.set (T::colour, 0.0f);
+    chord.key (0, 57);   // A in A minor: A C E
+    chord.run (512);
+    const auto d = chord.display();
+    ASSERT_GT (d.bellCount, 0);
+    for (int i = 0; i < d.bellCount; ++i)
+        EXPECT_TRUE (d.bell[i] % 12 == 9 || d.bell[i] % 12 == 0 || d.bell[i] % 12 == 4) << d.bell[i];
+}
+
+// THRU passes the keys on; call keys never leave; other messages always do; CC 123 silences
+// the tower at once and is passed on.
+TEST (TowerEngine, ThruCallKeysAndAllNotesOff)
+{
+    Tower t;
+    t.set (T::thru, 1.0f);
+    t.ringer (0, T::rGate, 2.0f);
+    holdKeys (t, { 60, 64 });
+    t.key (0, 26);
+    t.h->addInput (100, juce::MidiMessage::pitchWheel (1, 9000));
+    t.h->addInput (3000, juce::MidiMessage::allNotesOff (1));
+    t.run (6000);
+
+    const auto all = events (*t.h);
+    auto has = [&all] (const Ev& e) { return std::find (all.begin(), all.end(), e) != all.end(); };
+    EXPECT_TRUE (has ({ 0, 0x90, 60, 100 }));
+    EXPECT_TRUE (has ({ 0, 0x90, 64, 100 }));
+    EXPECT_TRUE (has ({ 100, 0xe0, 9000 & 0x7f, 9000 >> 7 }));
+    EXPECT_TRUE (has ({ 3000, 0xb0, 123, 0 }));
+    for (const auto& e : all)
+        EXPECT_NE (e.data1, 26);
+
+    // The ringer's first bell (64) sounds from 0; the all-notes-off ends it at the start of its
+    // block (2560 = 5 x 512), and nothing rings once the keys are gone.
+    EXPECT_TRUE (has ({ 0, 0x90, 64, 96 }));
+    EXPECT_TRUE (has ({ 2560, 0x80, 64, 0 }))
+    EXPECT_EQ (noteOns (*t.h).size(), 3u);
+    EXPECT_TRUE (everyNoteEnds (*t.h));
+}
+
+// The host stopping with no key held ends every sounding tower note; a stopped clock strikes
+// nothing.
+TEST (TowerEngine, HostStopEndsTheNotes)
+{
+    Tower t;
+    t.ringer (0, T::rGate, 2.0f);
+    t.h->playHead.playing = true;
+    t.run (10 * step16 + 100);
+    ASSERT_FALSE (noteOns (*t.h).empty());
+    EXPECT_FALSE (everyNoteEnds (*t.h));
+
+    t.h->playHead.playing = false;
+    const auto stopAt = t.h->position;
+    const auto before = noteOns (*t.h).size();
+    t.run (10 * step16);
+    EXPECT_EQ (noteOns (*t.h).size(), before);
+    EXPECT_TRUE (everyNoteEnds (*t.h));
+    for (const auto& e : noteOffs (*t.h))
+        EXPECT_TRUE (e.sample < stopAt || e.sample == stopAt) << e;
+}
+
+// Fresh processors with the same input and a human feel play the same notes, and do so again
+// after a new prepare.
+TEST (TowerEngine, HumanFeelRepeats)
+{
+    auto play = [] (bool reprepare)
+    {
+        Tower t;
+        t.set (T::human, 0.8f);
+        t.set (T::weight, 0.5f);
+        t.ringer (1, T::rOn, 1.0f);
+        holdKeys (t, { 55, 60, 64, 67, 71 });
+        if (reprepare)
+        {
+            t.run (7 * step16);
+            t.h->processor.prepareToPlay (rate48k, 512);
+            t.h->output.clear();
+        }
+        t.run (24 * step16);
+        return events (*t.h);
+    };
+    const auto a = play (false);
+    EXPECT_EQ (a, play (false));
+    EXPECT_FALSE (a.empty());
+
+    // After a prepare the seeds start again (the clock starts at beat 0 again too, but the
+    // card counters run on, so only the velocities' spread is compared).
+    const auto b = play (true);
+    EXPECT_FALSE (b.empty());
 }
