@@ -75,9 +75,17 @@ juce::File suggestedPresetFile (const juce::File& folder, const juce::String& pr
 juce::File presetSaveTarget (const juce::File& chosen)
 {
     const auto target = chosen.withFileExtension ("oska");
-    if (target != chosen && target.exists())
-        return target.getNonexistentSibling (true);
-    return target;
+    if (target == chosen || ! target.exists())
+        return target;
+
+    const auto stem = target.getFileNameWithoutExtension();
+    for (int n = 2; n < 10000; ++n)
+    {
+        const auto numbered = target.getSiblingFile (stem + " (" + juce::String (n) + ").oska");
+        if (! numbered.exists())
+            return numbered;
+    }
+    return target.getNonexistentSibling (true);
 }
 
 juce::String saveUserPreset (TalvOskaProcessor& processor, const juce::File& chosen)
