@@ -490,7 +490,7 @@ TEST (TowerEngine, ThruCallKeysAndAllNotesOff)
     // The ringer's first bell (64) sounds from 0; the all-notes-off ends it at the start of its
     // block (2560 = 5 x 512), and nothing rings once the keys are gone.
     EXPECT_TRUE (has ({ 0, 0x90, 64, 96 }));
-    EXPECT_TRUE (has ({ 2560, 0x80, 64, 0 }))
+    EXPECT_TRUE (has ({ 2560, 0x80, 64, 0 }));
     EXPECT_EQ (noteOns (*t.h).size(), 3u);
     EXPECT_TRUE (everyNoteEnds (*t.h));
 }
