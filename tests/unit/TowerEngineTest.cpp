@@ -172,6 +172,12 @@ namespace
         return true;
     }
 
+    size_t noteOnsIn (const std::vector<Ev>& list)
+    {
+        return (size_t) std::count_if (list.begin(), list.end(), [] (const Ev& e)
+                                       { return (e.status & 0xf0) == 0x90 && e.data2 > 0; });
+    }
+
     void holdKeys (Tower& t, std::initializer_list<int> keys)
     {
         for (int n : keys)
@@ -516,32 +522,192 @@ TEST (TowerEngine, HostStopEndsTheNotes)
         EXPECT_TRUE (e.sample < stopAt || e.sample == stopAt) << e;
 }
 
-// Fresh processors with the same input and a human feel play the same notes, and do so again
-// after a new prepare.
+// Fresh processors with the same input and a human feel play the same notes; a prepare seeds
+// the tower's random generator again.
 TEST (TowerEngine, HumanFeelRepeats)
 {
-    auto play = [] (bool reprepare)
+    auto play = []
     {
         Tower t;
         t.set (T::human, 0.8f);
         t.set (T::weight, 0.5f);
         t.ringer (1, T::rOn, 1.0f);
         holdKeys (t, { 55, 60, 64, 67, 71 });
-        if (reprepare)
-        {
-            t.run (7 * step16);
-            t.h->processor.prepareToPlay (rate48k, 512);
-            t.h->output.clear();
-        }
         t.run (24 * step16);
         return events (*t.h);
     };
-    const auto a = play (false);
-    EXPECT_EQ (a, play (false));
-    EXPECT_FALSE (a.empty());
+    const auto a = play();
+    EXPECT_EQ (a, play());
+    EXPECT_GT (noteOnsIn (a), 24u);
 
-    // After a prepare the seeds start again (the clock starts at beat 0 again too, but the
-    // card counters run on, so only the velocities' spread is compared).
-    const auto b = play (true);
-    EXPECT_FALSE (b.empty());
+    Tower t;
+    holdKeys (t, { 60, 64 });
+    t.run (4 * step16);
+    t.h->processor.prepareToPlay (rate48k, 512);
+    juce::Random fresh (0x4F534B41);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (t.h->processor.tower.towerRandom.nextFloat(), fresh.nextFloat());
+}
+
+// A note struck again before the end of the block in which its last strike ended is ended at
+// its own end, not at the new strike.
+TEST (TowerEngine, RestruckNoteEndsAtItsOwnEnd)
+{
+    Tower t (8192);
+    t.ringer (0, T::rMethod, 7.0f);   // FIRE: the same notes every step
+    t.ringer (0, T::rRate, 8.0f);     // 1/32: 3000 samples
+    t.ringer (0, T::rGate, 0.05f);    // 150 samples
+    holdKeys (t, { 60, 67 });
+    t.run (8192);
+
+    for (const auto& off : noteOffs (*t.h))
+        EXPECT_EQ (off.sample % 3000, 150) << off;
+    EXPECT_EQ (noteOffs (*t.h).size(), 6u);   // steps at 0, 3000, 6000; two bells each
+}
+
+// Notes whose start falls past the block wait for their block; a stopped clock drops them.
+TEST (TowerEngine, ParkedNotesWaitAndAStopDropsThem)
+{
+    Tower t (256);
+    t.ringer (0, T::rMethod, 7.0f);
+    t.ringer (0, T::rStrum, 1.0f);
+    holdKeys (t, { 60, 64, 67, 72 });
+    for (int n : { 60, 64, 67, 72 })
+        t.key (300, n, false);   // the clock stops at the block after 300
+    t.run (4 * step16);
+
+    // The first strike at 0 sent 60 at once and parked 64 (750), 67 (1500) and 72 (2250);
+    // the clock stopped in the block from 512, so they never start.
+    const std::vector<Ev> expected = { { 0, 0x90, 60, 86 } };
+    EXPECT_EQ (noteOns (*t.h), expected);
+    EXPECT_TRUE (everyNoteEnds (*t.h));
+}
+
+// After a long silence without bells the ringers pick up at once, without walking every
+// missed step.
+TEST (TowerEngine, SilenceWithoutBellsIsSkippedInConstantTime)
+{
+    Tower t;
+    t.set (T::townOn, 0.0f);
+    t.h->playHead.playing = true;
+    t.h->playHead.ppq = 1.0e8;
+    t.run (1024);
+    t.h->processor.tower.ringers[0].lastStep = 0;   // the last step dealt with, long ago
+
+    t.set (T::townOn, 1.0f);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    t.run (2 * step16);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    EXPECT_EQ (noteOns (*t.h).size(), 2u);
+}
+
+// Malformed input: a one-byte note-on and a two-byte note-off are passed on as they are and
+// never read past their data; a block of no samples produces nothing at sample -1.
+TEST (TowerEngine, ShortMessagesAndEmptyBlocks)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    p.prepareToPlay (rate48k, 512);
+    auto* thru = p.towerParams[T::thru];
+    thru->setValueNotifyingHost (1.0f);
+
+    juce::MidiBuffer midi;
+    const juce::uint8 shortOn[1] = { 0x90 };
+    const juce::uint8 shortOff[2] = { 0x80, 60 };
+    midi.addEvent (shortOn, 1, 0);
+    midi.addEvent (shortOff, 2, 1);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 2);
+    juce::AudioBuffer<float> audio (2, 512);
+    p.processBlock (audio, midi);
+
+    int shortOnes = 0;
+    for (const auto m : midi)
+        if (m.numBytes < 3)
+            ++shortOnes;
+    EXPECT_EQ (shortOnes, 2);
+    EXPECT_EQ (p.tower.heldCount, 1);
+
+    // A held key and the internal clock running: an empty block sends nothing before 0.
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::AudioBuffer<float> none (2, 0);
+        juce::MidiBuffer empty;
+        p.processBlock (none, empty);
+        for (const auto m : empty)
+            EXPECT_GE (m.samplePosition, 0);
+    }
+    juce::MidiBuffer next;
+    p.processBlock (audio, next);
+    for (const auto m : next)
+        EXPECT_GE (m.samplePosition, 0);
+}
+
+// A flood of input cannot push the output past its room, and no note-off is lost to it.
+TEST (TowerEngine, FloodedBlockKeepsItsNoteOffs)
+{
+    Tower t (4096);
+    t.set (T::thru, 1.0f);
+    for (int r = 0; r < 4; ++r)
+    {
+        t.ringer (r, T::rOn, 1.0f);
+        t.ringer (r, T::rMethod, 7.0f);
+        t.ringer (r, T::rRate, 8.0f);
+        t.ringer (r, T::rGate, 2.0f);
+        t.ringer (r, T::rChannel, (float) (r + 1));
+    }
+    holdKeys (t, { 48, 52, 55, 60, 64, 67, 71, 72 });
+    for (int i = 0; i < 6000; ++i)
+        t.h->addInput (4096 + i % 4096, juce::MidiMessage::controllerEvent (1, 1, i % 128));
+    t.run (4 * 4096);
+
+    juce::int64 blockBytes[4] = {};
+    for (const auto& e : t.h->output)
+        blockBytes[e.sample / 4096] += 6 + e.message.getRawDataSize();
+    for (auto bytes : blockBytes)
+        EXPECT_LE (bytes, TowerEngine::outputBytes);
+
+    // Let go and let everything end.
+    for (int n : { 48, 52, 55, 60, 64, 67, 71, 72 })
+        t.key (t.h->position, n, false);
+    t.run (4 * 4096);
+    EXPECT_TRUE (everyNoteEnds (*t.h));
+    EXPECT_EQ (t.h->processor.tower.soundingCount, 0);
+}
+
+// The busiest settings (four ringers at 1/32 with FIRE on eight bells, a touch to look ahead,
+// MPE with just tuning, strum and human feel, keys coming and going) allocate nothing inside
+// processBlock and keep every block short.
+TEST (TowerEngine, BusyBlocksAllocateNothing)
+{
+    Tower t (256);
+    t.set (T::mpe, 1.0f);
+    t.set (T::tuning, 1.0f);
+    t.set (T::human, 1.0f);
+    t.set (T::touch, 7.0f);
+    t.set (T::gap, 1.0f);
+    t.set (T::dayOn, 1.0f);
+    t.set (T::swing, 0.75f);
+    for (int r = 0; r < 4; ++r)
+    {
+        t.ringer (r, T::rOn, 1.0f);
+        t.ringer (r, T::rMethod, r == 0 ? 7.0f : (float) (r + 1));
+        t.ringer (r, T::rRate, 8.0f);
+        t.ringer (r, T::rStrum, 1.0f);
+        t.ringer (r, T::rGate, 2.0f);
+    }
+    const int keys[8] = { 48, 52, 55, 59, 60, 64, 67, 71 };
+    for (int i = 0; i < 400; ++i)
+    {
+        t.key (i * 1000, keys[i % 8], (i / 8) % 2 == 0);
+        if (i % 50 == 0)
+            t.key (i * 1000 + 7, i % 100 == 0 ? 24 : 26);
+    }
+    t.h->playHead.playing = true;   // the town rings while no key is held
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    t.run (400 * 1000);
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_EQ (t.h->allocations, 0u);
+    EXPECT_GT (noteOns (*t.h).size(), 500u);   // 133 steps of 1 to 8 bells for A alone
+    EXPECT_LT (elapsed / t.h->blocksRun, 2.0) << "ms per block";
 }
