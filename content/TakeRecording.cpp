@@ -1,6 +1,97 @@
+#include "content/TakeRecording.h"
+#include "content/TakeFile.h"
 #include "processor/TalvOskaProcessor.h"
 
-// TAKE is not recorded yet: nothing waits in the taps.
+#include <cmath>
+
+namespace
+{
+    constexpr int drainBatch = 512;
+    constexpr size_t takeStartCapacity = 8192;
+
+    // Empties one tap in batches, keeping the records when asked.
+    void drainTap (TakeTap& tap, bool keep, std::vector<TakeEvent>& into)
+    {
+        TakeEvent batch[drainBatch];
+        for (;;)
+        {
+            int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+            tap.fifo.prepareToRead (drainBatch, start1, size1, start2, size2);
+            const int total = size1 + size2;
+            if (total <= 0)
+                return;
+
+            std::copy (tap.events + start1, tap.events + start1 + size1, batch);
+            if (size2 > 0)
+                std::copy (tap.events + start2, tap.events + start2 + size2, batch + size1);
+            tap.fifo.finishedRead (total);
+
+            if (keep)
+                into.insert (into.end(), batch, batch + total);
+        }
+    }
+
+    const juce::String nothingSaved { "TAKE  |  NOTHING PLAYED, NOTHING SAVED" };
+}
+
 void TalvOskaProcessor::drainTakeFifos()
 {
+    drainTap (tower.towerTap, recording && ! takeFromHarp, takeEvents);
+    drainTap (harp.harpTap, recording && takeFromHarp, takeEvents);
+}
+
+juce::String startTake (TalvOskaProcessor& p)
+{
+    p.drainTakeFifos();   // not recording: whatever waits is discarded
+
+    p.takeEvents.clear();
+    if (p.takeEvents.capacity() < takeStartCapacity)
+        p.takeEvents.reserve (takeStartCapacity);
+
+    p.recording = true;
+
+    const float raw = p.towerRaw[TowerIndex::instrument]->load();
+    const int instrument = std::isfinite (raw) ? (int) raw : 0;
+    p.takeFromHarp = instrument != 0;
+    p.tower.towerTap.armed.store (! p.takeFromHarp);
+    p.harp.harpTap.armed.store (p.takeFromHarp);
+
+    return p.takeFromHarp ? "TAKE  |  RECORDING WHAT THE HARP PLAYS  |  PRESS TAKE AGAIN TO STOP"
+                          : "TAKE  |  RECORDING WHAT THE TOWER RINGS  |  PRESS TAKE AGAIN TO STOP";
+}
+
+juce::String stopTake (TalvOskaProcessor& p, int settleMs)
+{
+    p.tower.towerTap.armed.store (false);
+    p.harp.harpTap.armed.store (false);
+
+    // A block that began with the tap active may still push records until it ends.
+    if (settleMs > 0)
+        juce::Thread::sleep (settleMs);
+
+    p.drainTakeFifos();
+    p.recording = false;
+
+    if (p.takeEvents.empty())
+        return nothingSaved;
+
+    const auto take = buildTake (p.takeEvents, p.takeTempo);
+    if (! take.hasNotes)
+        return nothingSaved;
+
+    const auto stem = takeFileStem (p.held.presetName, p.takeTempo, take.bars);
+    const auto folder = takesFolder();
+    folder.createDirectory();
+
+    const auto file = uniqueTakeFile (folder, stem);
+    const bool inFolder = file.getParentDirectory() == folder;
+
+    if (folder.isDirectory() && inFolder && writeTakeFile (file, take.smf))
+    {
+        p.lastTake = file;
+        return "TAKE  |  " + file.getFileNameWithoutExtension().toUpperCase() + "  |  SAVED IN TAKES  |  DRAG IT OUT";
+    }
+
+    // Notes were played but could not be kept: say so, and keep offering the last good take.
+    return "TAKE  |  " + stem.toUpperCase() + "  |  COULD NOT BE WRITTEN IN TAKES, NOTHING SAVED";
 }

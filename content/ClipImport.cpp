@@ -1,0 +1,319 @@
+#include "content/ClipImport.h"
+#include "engine/Harmony.h"
+#include "processor/StepNames.h"
+#include "processor/TalvOskaProcessor.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+    constexpr double beatsPerBar = 4.0;
+    constexpr double unmatchedNoteBeats = 0.25;
+    constexpr double shortestNoteBeats = 1.0 / 64.0;
+    constexpr double barTolerance = 1.0e-6;
+    constexpr int maxTownChords = 16;
+    constexpr int maxChordNotes = 8;
+    constexpr size_t maxBells = 8;
+    constexpr size_t maxRingerClipNotes = 512;
+    constexpr double maxRingerClipBeats = 64.0;
+
+    juce::String failure (const juce::File& file, const juce::String& message)
+    {
+        return "CLIP  |  " + file.getFileName() + "  |  " + message;
+    }
+
+    const char* const tonicNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+    juce::String ringerLetter (int ringer)
+    {
+        return juce::String::charToString ((juce::juce_wchar) ('A' + ringer));
+    }
+
+    double pearson (const double* x, const double* p)
+    {
+        double mx = 0.0, mp = 0.0;
+        for (int i = 0; i < 12; ++i)
+        {
+            mx += x[i];
+            mp += p[i];
+        }
+        mx /= 12.0;
+        mp /= 12.0;
+
+        double sxp = 0.0, sxx = 0.0, spp = 0.0;
+        for (int i = 0; i < 12; ++i)
+        {
+            const double dx = x[i] - mx, dp = p[i] - mp;
+            sxp += dx * dp;
+            sxx += dx * dx;
+            spp += dp * dp;
+        }
+        if (! (sxx > 0.0) || ! (spp > 0.0))
+            return 0.0;
+        return sxp / std::sqrt (sxx * spp);
+    }
+}
+
+//==============================================================================
+juce::String towerClipFromEvents (ClipFileEvents& file, ClipReading& out)
+{
+    out.notes.clear();
+    out.beats = beatsPerBar;
+
+    if (file.timeFormat <= 0)
+        return "SMPTE TIME IS NOT READ YET";
+
+    mergeClipTracks (file.events);
+    pairClipNotes (file.events.data(), file.events.size(), (double) file.timeFormat,
+                   unmatchedNoteBeats, shortestNoteBeats, maxClipNoteEvents, out.notes);
+
+    if (out.notes.empty())
+        return "NO NOTES IN THE CLIP";
+
+    double end = 0.0;
+    for (const auto& n : out.notes)
+        end = std::max (end, n.start + n.length);
+
+    const double firstBar = std::floor (out.notes.front().start / beatsPerBar);
+    const double offset = firstBar * beatsPerBar;
+    for (auto& n : out.notes)
+        n.start -= offset;
+
+    out.beats = std::max (beatsPerBar, beatsPerBar * std::ceil ((end - offset) / beatsPerBar - barTolerance));
+    return {};
+}
+
+juce::String readTowerClip (const juce::File& file, ClipReading& out)
+{
+    out = {};
+    out.name = file.getFileNameWithoutExtension();
+
+    ClipFileEvents events;
+    switch (readClipFile (file, events))
+    {
+        case ClipReadResult::cantOpen: return "CAN'T OPEN THE FILE";
+        case ClipReadResult::tooLarge: return "THE FILE IS TOO LARGE";
+        case ClipReadResult::notMidi:  return "NOT A MIDI FILE";
+        case ClipReadResult::ok:       break;
+    }
+    return towerClipFromEvents (events, out);
+}
+
+//==============================================================================
+std::vector<std::vector<int>> clipTownChords (const ClipReading& clip)
+{
+    const int bars = juce::jlimit (1, maxTownChords, (int) std::ceil (clip.beats / beatsPerBar - barTolerance));
+    std::vector<std::vector<int>> chords;
+
+    for (int b = 0; b < bars; ++b)
+    {
+        const double barStart = b * beatsPerBar, barEnd = barStart + beatsPerBar;
+        std::array<double, 128> total {};
+
+        for (const auto& n : clip.notes)
+        {
+            const double overlap = std::min (n.start + n.length, barEnd) - std::max (n.start, barStart);
+            if (overlap > 0.0)
+                total[(size_t) n.note] += overlap;
+        }
+
+        const double threshold = 0.25 * *std::max_element (total.begin(), total.end());
+        std::vector<int> chord;
+        for (int note = 0; note < 128; ++note)
+            if (total[(size_t) note] > 0.0 && total[(size_t) note] >= threshold)
+                chord.push_back (note);
+
+        if (chord.size() > (size_t) maxChordNotes)
+            chord.erase (chord.begin(), chord.end() - maxChordNotes);
+
+        if (chord.empty() && ! chords.empty())
+            chord = chords.back();
+
+        chords.push_back (std::move (chord));
+    }
+    return chords;
+}
+
+ClipKey clipKey (const std::vector<ClipNote>& notes)
+{
+    static const double major[12] = { 6.35, 2.23, 3.48, 2.33, 4.38, 4.09, 2.52, 5.19, 2.39, 3.66, 2.29, 2.88 };
+    static const double minor[12] = { 6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17 };
+
+    double w[12] = {};
+    for (const auto& n : notes)
+        w[((n.note % 12) + 12) % 12] += n.length;
+
+    ClipKey best;
+    double bestScore = -2.0;
+    for (int r = 0; r < 12; ++r)
+    {
+        double x[12];
+        for (int i = 0; i < 12; ++i)
+            x[i] = w[(r + i) % 12];
+
+        for (int m = 0; m < 2; ++m)
+        {
+            const double score = pearson (x, m == 0 ? major : minor);
+            if (score > bestScore)
+            {
+                bestScore = score;
+                best = { r, m == 1 };
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<int> clipBells (const ClipReading& clip)
+{
+    std::array<double, 128> weight {};
+    for (const auto& n : clip.notes)
+        weight[(size_t) n.note] += n.length + 0.25;
+
+    std::vector<int> order;
+    for (int note = 0; note < 128; ++note)
+        if (weight[(size_t) note] > 0.0)
+            order.push_back (note);
+
+    // Heaviest first; of equal weights the lower note stays.
+    std::stable_sort (order.begin(), order.end(),
+                      [&] (int a, int b) { return weight[(size_t) a] > weight[(size_t) b]; });
+    if (order.size() > maxBells)
+        order.resize (maxBells);
+    std::sort (order.begin(), order.end());
+    return order;
+}
+
+Card clipCard (const ClipReading& clip)
+{
+    const int steps = juce::jlimit (1, 32, (int) std::lround (std::min (clip.beats, 8.0) * 4.0));
+
+    int loudest[32] = {};
+    for (const auto& n : clip.notes)
+    {
+        const double i = std::round (n.start * 4.0);
+        if (i >= 0.0 && i < (double) steps)
+            loudest[(int) i] = std::max (loudest[(int) i], (int) n.velocity);
+    }
+
+    const double threshold = 0.9 * std::max (*std::max_element (loudest, loudest + 32), 1);
+
+    Card card;
+    bool any = false;
+    for (int i = 0; i < steps; ++i)
+    {
+        if (loudest[i] == 0)
+            card.step[i] = 0;
+        else if (loudest[i] > 89 && loudest[i] >= threshold)
+            card.step[i] = 2;
+        else
+            card.step[i] = 1;
+        any = any || card.step[i] != 0;
+    }
+    if (! any)
+        card.step[0] = 2;
+    card.length = steps;
+    return card;
+}
+
+RingerClip clipRingerClip (const ClipReading& clip)
+{
+    RingerClip r;
+    const size_t kept = std::min (clip.notes.size(), maxRingerClipNotes);
+    r.notes.assign (clip.notes.begin(), clip.notes.begin() + (std::ptrdiff_t) kept);
+    r.beats = std::min (clip.beats, maxRingerClipBeats);
+    return r;
+}
+
+//==============================================================================
+juce::String TalvOskaProcessor::importClip (const juce::File& file, ClipUse use, int ringer)
+{
+    if (use == ClipUse::harpLanes)
+        return importClipToHarp (file);
+
+    ringer = juce::jlimit (0, 3, ringer);
+
+    ClipReading clip;
+    const auto error = readTowerClip (file, clip);
+    if (error.isNotEmpty())
+        return failure (file, error);
+
+    const auto before = held;
+    float values[kTowerParamCount];
+    currentTowerValues (values);
+
+    juce::String suffix, status;
+    auto& material = held.material;
+
+    switch (use)
+    {
+        case ClipUse::town:
+        {
+            material.town = clipTownChords (clip);
+            held.townFromClip = true;
+            const auto key = clipKey (clip.notes);
+            values[TowerIndex::key] = (float) key.tonic;
+            values[TowerIndex::scale] = key.minor ? 1.0f : 0.0f;
+            values[TowerIndex::townOn] = 1.0f;
+
+            juce::StringArray names;
+            for (const auto& chord : material.town)
+                names.add (chordName (chord));
+
+            suffix = " AS TOWN";
+            status = "TOWN  |  " + clip.name + "  |  " + juce::String ((int) material.town.size())
+                   + " BARS  |  " + tonicNames[key.tonic]
+                   + " " + towerSpecs()[(size_t) TowerIndex::scale].choices[key.minor ? 1 : 0]
+                   + "  |  " + names.joinIntoString (" ");
+            break;
+        }
+
+        case ClipUse::bells:
+        {
+            material.bells = clipBells (clip);
+            juce::StringArray names;
+            for (auto note : material.bells)
+                names.add (noteName (note));
+            suffix = " AS BELLS";
+            status = "BELLS  |  " + clip.name + "  |  " + names.joinIntoString (" ");
+            break;
+        }
+
+        case ClipUse::card:
+        {
+            material.cards[ringer] = clipCard (clip);
+            values[TowerIndex::ringer (ringer, TowerIndex::rOn)] = 1.0f;
+            values[TowerIndex::ringer (ringer, TowerIndex::rCard)] = 12.0f;
+            suffix = " AS CARD";
+            status = "CARD " + ringerLetter (ringer) + "  |  " + clip.name + "  |  "
+                   + juce::String (material.cards[ringer].length) + " STEPS";
+            break;
+        }
+
+        case ClipUse::ringer:
+        case ClipUse::harpLanes:
+        default:
+        {
+            material.ringerClips[ringer] = clipRingerClip (clip);
+            values[TowerIndex::ringer (ringer, TowerIndex::rOn)] = 1.0f;
+            values[TowerIndex::ringer (ringer, TowerIndex::rMethod)] = 8.0f;
+            values[TowerIndex::ringer (ringer, TowerIndex::rCard)] = 0.0f;
+            values[TowerIndex::ringer (ringer, TowerIndex::rGate)] = 1.0f;
+            suffix = " AS RINGER";
+            const auto& kept = material.ringerClips[ringer];
+            status = "RINGER " + ringerLetter (ringer) + "  |  " + clip.name + "  |  "
+                   + juce::String ((int) kept.notes.size()) + " NOTES, " + juce::String (kept.beats / 4.0, 1)
+                   + " BARS  |  REVERSE AND RE-KEY BEND IT";
+            break;
+        }
+    }
+
+    held.clip = clip.name;
+
+    undoManager.beginNewTransaction (stepName ("CLIP  " + clip.name + suffix));
+    applyTowerValues (values);
+    addHeldStep (before);
+    return status;
+}

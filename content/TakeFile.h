@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/TakeTap.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// A take turned into a Standard MIDI File (type 1, one track, 960 ticks per beat) of whole
+// 4-beat bars, and the naming and writing of take files.
+
+constexpr int takeTicksPerBeat = 960;
+
+struct TakeBuild
+{
+    bool hasNotes = false;   // false: nothing was played, no file is made
+    int bars = 1;            // whole bars the file spans
+    juce::MemoryBlock smf;   // the file's bytes
+};
+
+// Builds the take from its records in arrival order. `tempo` is updated from the first tempo
+// record (its bpm when positive and finite, else 120) and otherwise kept; it sets the file's
+// tempo (at least 20 BPM). Records with a non-finite time are ignored. Every note-on in the file
+// gets a note-off: a note still sounding at the end stops one tick before the last bar line, and
+// the take is made a bar longer when a note-on would fall on or after that tick.
+TakeBuild buildTake (const std::vector<TakeEvent>& events, double& tempo);
+
+// The Music folder, "Quenlaw", "TALV OSKA", "Takes". Not created here.
+juce::File takesFolder();
+
+// The file name (without extension) of a take: preset name, tempo, bar count, e.g.
+// "INIT 120bpm 1 bar"; made legal and kept inside its folder (no separators, no leading "~",
+// dots or spaces, no trailing dots or spaces).
+juce::String takeFileStem (const juce::String& presetName, double tempo, int bars);
+
+// stem ".mid" in folder, or stem " (2).mid", " (3).mid" ... when taken.
+juce::File uniqueTakeFile (const juce::File& folder, const juce::String& stem);
+
+// Writes the bytes into a new file. On any failure the partial file is removed and false is
+// returned.
+bool writeTakeFile (const juce::File& file, const juce::MemoryBlock& data);
