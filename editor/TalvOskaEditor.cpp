@@ -1,6 +1,8 @@
 #include "editor/TalvOskaEditor.h"
 #include "content/PresetFiles.h"
 #include "content/PresetMenu.h"
+#include "content/ClipMenu.h"
+#include "content/TakeRecording.h"
 
 TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
@@ -13,6 +15,13 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     prevKey.onClick = [this] { stepPreset (-1); };
     for (auto* key : { &saveKey, &presetKey, &prevKey, &nextKey })
         addAndMakeVisible (key);
+
+    takeKey.setClickingTogglesState (false);
+    takeKey.onClick = [this] { toggleTake(); };
+    takeChip.takeFile = [this] { return processor.lastTake; };
+    takeChip.setTooltip ("DRAG the last take into your DAW or the Finder");
+    addAndMakeVisible (takeKey);
+    addAndMakeVisible (takeChip);
 
     setSize (1000, 640);
     startTimer (33);
@@ -42,6 +51,11 @@ void TalvOskaEditor::resized()
     auto row = getLocalBounds().removeFromTop (40).reduced (8).removeFromRight (4 * 76);
     for (auto* key : { &saveKey, &presetKey, &prevKey, &nextKey })
         key->setBounds (row.removeFromLeft (76).reduced (2, 0));
+
+    // TAKE and its chip at the top left.
+    auto takeRow = getLocalBounds().removeFromTop (40).reduced (8).removeFromLeft (76 + 60);
+    takeKey.setBounds (takeRow.removeFromLeft (76).reduced (2, 0));
+    takeChip.setBounds (takeRow.reduced (2, 0));
 }
 
 void TalvOskaEditor::showStatus (const juce::String& text)
@@ -57,6 +71,9 @@ void TalvOskaEditor::timerCallback()
     // on it is not part of this editor yet.
     processor.randomRequest = false;
 
+    if (takeKey.getToggleState() != processor.recording)
+        takeKey.setToggleState (processor.recording, juce::dontSendNotification);
+
     if (statusText.isNotEmpty() && juce::Time::getMillisecondCounter() - statusTime >= 5000)
     {
         statusText.clear();
@@ -64,8 +81,67 @@ void TalvOskaEditor::timerCallback()
     }
 }
 
-bool TalvOskaEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void TalvOskaEditor::filesDropped (const juce::StringArray&, int, int) {}
+bool TalvOskaEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (const auto& path : files)
+        if (isMidiClipPath (path))
+            return true;
+    return false;
+}
+
+void TalvOskaEditor::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    for (const auto& path : files)
+    {
+        if (isInterestedInFileDrag (juce::StringArray (path)))
+        {
+            showClipMenu (juce::File (path), { x, y });
+            return;
+        }
+    }
+}
+
+void TalvOskaEditor::showClipMenu (const juce::File& file, juce::Point<int> position)
+{
+    const auto screenArea = juce::Rectangle<int> (localPointToGlobal (position), localPointToGlobal (position).translated (1, 1));
+
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    createClipMenu (file.getFileNameWithoutExtension())
+        .showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (screenArea), [editor, file] (int id)
+    {
+        if (editor == nullptr)
+            return;
+        const auto outcome = handleClipMenuResult (editor->processor, file, id);
+        if (outcome.status.isNotEmpty())
+            editor->showStatus (outcome.status);
+        // The harp page's first sub-page is shown here once the harp page is part of the editor.
+    });
+}
+
+void TalvOskaEditor::chooseHarpClip()
+{
+    chooser = std::make_unique<juce::FileChooser> ("A MIDI clip as the harp's pattern",
+                                                   juce::File::getSpecialLocation (juce::File::userMusicDirectory),
+                                                   "*.mid;*.midi;*.smf");
+    const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    chooser->launchAsync (chooserFlags, [editor] (const juce::FileChooser& fc)
+    {
+        if (editor == nullptr)
+            return;
+        const auto outcome = importChosenHarpClip (editor->processor, fc.getResult());
+        if (outcome.status.isNotEmpty())
+            editor->showStatus (outcome.status);
+    });
+}
+
+void TalvOskaEditor::toggleTake()
+{
+    showStatus (processor.recording ? stopTake (processor) : startTake (processor));
+    takeKey.setToggleState (processor.recording, juce::dontSendNotification);
+    takeChip.repaint();
+}
 
 //==============================================================================
 void TalvOskaEditor::savePreset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/TalvOskaProcessor.h"
+#include "content/TakeChip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,6 +43,16 @@ private:
     void stepPreset (int step);
     void chooseMorvatekPreset();
     juce::TextButton saveKey { "SAVE" }, presetKey { "PRESET" }, nextKey { "NEXT" }, prevKey { "PREV" };
+
+    // Clips: the menu of what a dropped clip becomes, and the harp's clip chooser.
+    void showClipMenu (const juce::File& file, juce::Point<int> position);
+    void chooseHarpClip();
+
+    // TAKE: starts or stops recording what the current instrument plays; the chip beside the
+    // key drags the last take out.
+    void toggleTake();
+    juce::TextButton takeKey { "TAKE" };
+    TakeChip takeChip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaEditor)
 };
