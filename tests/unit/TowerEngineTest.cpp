@@ -711,3 +711,137 @@ TEST (TowerEngine, BusyBlocksAllocateNothing)
     EXPECT_GT (noteOns (*t.h).size(), 500u);   // 133 steps of 1 to 8 bells for A alone
     EXPECT_LT (elapsed / t.h->blocksRun, 2.0) << "ms per block";
 }
+
+namespace
+{
+    // Index of each struck note among the bells (highest first).
+    std::vector<int> struckBells (const EngineHarness& h, const std::vector<int>& bells)
+    {
+        std::vector<int> list;
+        for (const auto& e : noteOns (h))
+            list.push_back ((int) (std::find (bells.begin(), bells.end(), e.data1) - bells.begin()));
+        return list;
+    }
+}
+
+// Every method strikes its rows in order, one bell per step; Grandsire on six bells rings
+// Doubles with the tenor covering (its second row 2 1 3 5 4 6).
+TEST (TowerEngine, EveryMethodStrikesItsRows)
+{
+    const std::vector<int> bells = { 72, 69, 67, 64, 62, 60 };
+    for (int method : { 0, 1, 2, 3, 4, 5, 6 })
+    {
+        Tower t;
+        t.ringer (0, T::rMethod, (float) method);
+        for (int n : bells)
+            t.key (0, n);
+        t.run (60 * step16);
+
+        RowStepper stepper;
+        stepper.restart (6, method);
+        std::vector<int> expected;
+        while (expected.size() < 60)
+        {
+            for (int p = 0; p < stepper.rowLength && expected.size() < 60; ++p)
+                expected.push_back (stepper.row[p]);
+            stepper.stepRow();
+        }
+        const auto struck = struckBells (*t.h, bells);
+        EXPECT_EQ (struck, expected) << "method " << method;
+
+        if (method == RowStepper::methodGrandsire)
+        {
+            const std::vector<int> second (struck.begin() + 6, struck.begin() + 12);
+            EXPECT_EQ (second, (std::vector<int> { 1, 0, 2, 4, 3, 5 }));
+            for (size_t i = 5; i < struck.size(); i += 6)
+                EXPECT_EQ (struck[i], 5) << "the tenor covers";
+        }
+    }
+}
+
+// The CLIP ringer plays its clip's notes through its card, backwards with REVERSE, moved onto
+// the bells' pitch classes with RE-KEY; notes outside the clip are not played and wild values
+// are held in range.
+TEST (TowerEngine, ClipRingerPlaysItsClip)
+{
+    auto clip = []
+    {
+        RingerClip c;
+        c.beats = 2.0;
+        c.notes = { { 0.0, 0.25, 61, 100 }, { 0.5, 0.5, 65, 80 }, { 1.0, 0.25, 200, 100 },
+                    { -1.0, 0.25, 62, 100 }, { std::nan (""), 0.25, 62, 100 }, { 2.5, 0.25, 62, 100 },
+                    { 1.5, 1.0e300, 64, 1000 } };
+        return c;
+    };
+
+    struct Case { bool reverse, rekey; bool keys; std::vector<Ev> expected; };
+    const Case cases[] = {
+        // PLAIN card: steps 0 and 4 are accents (x 1.12); VELOCITY 96 scales the clip's.
+        { false, false, false, { { 0, 0x90, 61, 108 }, { 12000, 0x90, 65, 77 },
+                                 { 24000, 0x90, 127, 108 }, { 36000, 0x90, 64, 122 } } },
+        { true, false, false, { { 0, 0x90, 64, 127 }, { 18000, 0x90, 127, 96 },
+                                { 24000, 0x90, 65, 86 }, { 42000, 0x90, 61, 96 } } },
+        // Keys C E G: C# goes down to C, F down to E, 200 (G#) down to G, then held at 127.
+        { false, true, true, { { 0, 0x90, 60, 108 }, { 12000, 0x90, 64, 77 },
+                               { 24000, 0x90, 127, 108 }, { 36000, 0x90, 64, 122 } } },
+    };
+    for (const auto& c : cases)
+    {
+        Tower t;
+        t.h->processor.held.material.ringerClips[0] = clip();
+        t.h->processor.publishMaterial();
+        t.ringer (0, T::rMethod, 8.0f);
+        t.set (T::reverse (0), c.reverse ? 1.0f : 0.0f);
+        t.set (T::rekey (0), c.rekey ? 1.0f : 0.0f);
+        t.set (T::townOn, 0.0f);
+        t.h->playHead.playing = true;
+        if (c.keys)
+            holdKeys (t, { 60, 64, 67 });
+        t.run (48000);
+
+        EXPECT_EQ (noteOns (*t.h), c.expected) << "reverse " << c.reverse << " rekey " << c.rekey;
+        EXPECT_EQ (t.display().ringers[0].method, 8);
+        EXPECT_EQ (t.display().ringers[0].currentBell, -1);
+    }
+}
+
+// TAKE: an armed tap opens with a tempo record and then records every note as sent.
+TEST (TowerEngine, TakeTapRecordsTempoAndNotes)
+{
+    Tower t;
+    t.h->processor.tower.towerTap.armed.store (true);
+    holdKeys (t, { 60, 64, 67, 72 });
+    t.run (2 * step16);
+
+    auto& tap = t.h->processor.tower.towerTap;
+    std::vector<TakeEvent> got;
+    int s1, n1, s2, n2;
+    tap.fifo.prepareToRead (tap.fifo.getNumReady(), s1, n1, s2, n2);
+    for (int i = 0; i < n1; ++i) got.push_back (tap.events[s1 + i]);
+    for (int i = 0; i < n2; ++i) got.push_back (tap.events[s2 + i]);
+    tap.fifo.finishedRead (n1 + n2);
+
+    ASSERT_EQ (got.size(), 5u);   // tempo, on, off, on, off
+    EXPECT_EQ (got[0].note, -1);
+    EXPECT_EQ (got[0].bpm, 120.0f);
+    EXPECT_EQ (got[0].time, 0.0);
+    EXPECT_EQ (got[1].note, 72);
+    EXPECT_TRUE (got[1].noteOn);
+    EXPECT_EQ (got[1].velocity, 96);
+    EXPECT_EQ (got[1].channel, 1);
+    EXPECT_FALSE (got[2].noteOn);
+    EXPECT_DOUBLE_EQ (got[2].time, 3600.0 / 24000.0);
+    EXPECT_DOUBLE_EQ (got[3].time, 0.25);
+}
+
+// In the standalone program the tower runs at TEMPO from the first block, keys or not.
+TEST (TowerEngine, StandaloneFollowsTempo)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    Tower t;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (t.h->processor.wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+    t.set (T::tempo, 60.0f);   // a 1/16 step is 12000 samples
+    t.run (4 * 12000);
+    EXPECT_EQ (onsets (*t.h), (std::vector<juce::int64> { 0, 12000, 24000, 36000 }));
+}
