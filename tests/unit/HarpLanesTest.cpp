@@ -61,7 +61,9 @@ namespace
             EXPECT_EQ (got[i].velocity, expected[i].velocity);
             EXPECT_EQ (got[i].channel, expected[i].channel);
             if (expected[i].length >= 0)
+            {
                 EXPECT_EQ (got[i].length, expected[i].length);
+            }
         }
     }
 

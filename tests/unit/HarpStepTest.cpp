@@ -190,10 +190,11 @@ TEST (HarpStep, RateSwingAndRubberPlaceTheSteps)
         {
             const auto expectedOn = (juce::int64) std::floor (time (u) * 24000.0 + 1e-6);
             EXPECT_EQ (ons[(size_t) u], expectedOn) << "step " << u;
-            const double stepLen = std::floor ((time (u + 1) - time (u)) * 24000.0 + 1e-6);
+            // The step's length runs from the beat at its sample to the next step's time.
+            const double stepLen = std::floor ((time (u + 1) - (double) expectedOn / 24000.0) * 24000.0 + 1e-6);
             const auto expectedLength = std::max ((juce::int64) (2.0 * 0.5 * 0.45f * std::max (stepLen, 8.0)), (juce::int64) 8);
-            if ((size_t) u < lengths.size())
-                EXPECT_NEAR ((double) lengths[(size_t) u], (double) expectedLength, 1.0) << "step " << u;
+            ASSERT_LT ((size_t) u, lengths.size());
+            EXPECT_EQ (lengths[(size_t) u], expectedLength) << "step " << u;
         }
     }
 }
