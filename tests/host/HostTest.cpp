@@ -6,7 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#if _WIN32
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #define WIN32_LEAN_AND_MEAN
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
 
 #include "pluginterfaces/base/ipluginbase.h"
 
@@ -16,25 +24,50 @@ namespace
 
     juce::File moduleFile()
     {
+       #if _WIN32
+        return juce::File (bundlePath).getChildFile ("Contents/x86_64-win/TALV OSKA.vst3");
+       #else
         return juce::File (bundlePath).getChildFile ("Contents/x86_64-linux/TALV OSKA.so");
+       #endif
     }
 
-    // The module's own factory, opened with dlopen as a host's scanner does.
+    // What a host scans: the bundle on Linux; on Windows JUCE's VST3 hosting takes the inner module.
+    juce::String scanPath()
+    {
+       #if _WIN32
+        return moduleFile().getFullPathName();
+       #else
+        return bundlePath;
+       #endif
+    }
+
+    // The module's own factory, opened as a host's scanner does: dlopen and ModuleEntry on Linux,
+    // LoadLibrary and InitDll on Windows.
     class Module
     {
     public:
         Module()
         {
+            using GetFactory = Steinberg::IPluginFactory* (*)();
+           #if _WIN32
+            handle = LoadLibraryW (moduleFile().getFullPathName().toWideCharPointer());
+            if (handle == nullptr)
+                return;
+            entry = reinterpret_cast<void*> (GetProcAddress (handle, "InitDll"));
+            exitFn = reinterpret_cast<void*> (GetProcAddress (handle, "ExitDll"));
+            auto get = reinterpret_cast<GetFactory> (reinterpret_cast<void*> (GetProcAddress (handle, "GetPluginFactory")));
+            if (entry != nullptr && reinterpret_cast<bool (*)()> (entry)() && get != nullptr)
+                factory = get();
+           #else
             handle = dlopen (moduleFile().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
             if (handle == nullptr)
                 return;
-            using Entry = bool (*) (void*);
-            using GetFactory = Steinberg::IPluginFactory* (*)();
-            entry = reinterpret_cast<Entry> (dlsym (handle, "ModuleEntry"));
-            exitFn = reinterpret_cast<Entry> (dlsym (handle, "ModuleExit"));
+            entry = dlsym (handle, "ModuleEntry");
+            exitFn = dlsym (handle, "ModuleExit");
             auto get = reinterpret_cast<GetFactory> (dlsym (handle, "GetPluginFactory"));
-            if (entry != nullptr && entry (handle) && get != nullptr)
+            if (entry != nullptr && reinterpret_cast<bool (*) (void*)> (entry) (handle) && get != nullptr)
                 factory = get();
+           #endif
         }
 
         ~Module()
@@ -42,14 +75,32 @@ namespace
             if (factory != nullptr)
                 factory->release();
             if (exitFn != nullptr)
-                exitFn (nullptr);
+                reinterpret_cast<bool (*)()> (exitFn)();
+           #if _WIN32
+            if (handle != nullptr)
+                FreeLibrary (handle);
+           #else
             if (handle != nullptr)
                 dlclose (handle);
+           #endif
         }
 
+        static juce::String lastError()
+        {
+           #if _WIN32
+            return "LoadLibrary error " + juce::String ((int) GetLastError());
+           #else
+            return dlerror();
+           #endif
+        }
+
+       #if _WIN32
+        HMODULE handle = nullptr;
+       #else
         void* handle = nullptr;
-        bool (*entry) (void*) = nullptr;
-        bool (*exitFn) (void*) = nullptr;
+       #endif
+        void* entry = nullptr;  // ModuleEntry, or InitDll on Windows
+        void* exitFn = nullptr; // ModuleExit, or ExitDll on Windows
         Steinberg::IPluginFactory* factory = nullptr;
     };
 
@@ -59,11 +110,13 @@ namespace
         {
             home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-host", "", false);
             home.createDirectory();
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+           #if ! _WIN32
+            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1); // Windows' folders come from the system
+           #endif
 
             formats.addFormat (new juce::VST3PluginFormat());
             juce::OwnedArray<juce::PluginDescription> found;
-            formats.getFormat (0)->findAllTypesForFile (found, bundlePath);
+            formats.getFormat (0)->findAllTypesForFile (found, scanPath());
             ASSERT_EQ (found.size(), 1) << "no plug-in found in " << bundlePath;
             description = *found[0];
         }
@@ -85,10 +138,17 @@ namespace
 
     juce::String str (const Steinberg::char8* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
 
+    // The four words of a class ID in hex. Windows stores them in COM order: the first word and the
+    // two halves of the second little-endian.
     juce::String uidText (const Steinberg::TUID id)
     {
+       #if _WIN32
+        const int order[16] = { 3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15 };
+       #else
+        const int order[16] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+       #endif
         juce::String s;
-        for (int i = 0; i < 16; ++i)
+        for (int i : order)
             s << juce::String::toHexString ((int) (unsigned char) id[i]).paddedLeft ('0', 2);
         return s.toUpperCase();
     }
@@ -98,7 +158,7 @@ TEST (HostModule, ExportsAndClassInformation)
 {
     ASSERT_TRUE (moduleFile().existsAsFile()) << moduleFile().getFullPathName();
     Module module;
-    ASSERT_NE (module.handle, nullptr) << dlerror();
+    ASSERT_NE (module.handle, nullptr) << Module::lastError();
     ASSERT_NE (module.entry, nullptr);
     ASSERT_NE (module.exitFn, nullptr);
     ASSERT_NE (module.factory, nullptr);

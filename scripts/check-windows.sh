@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Checks the Windows deliverables that scripts/build-windows.sh built:
+#   - the VST3 module exports GetPluginFactory, InitDll and ExitDll and nothing else, and needs no
+#     MinGW runtime DLL;
+#   - under wine64 inside Xvfb, with a fresh Wine prefix: the host test (class identity, version
+#     resource, parameters, MIDI through processBlock, state saved and restored), and the
+#     standalone program starts and stays up.
+#   TALV_OSKA_WIN_BUILD_DIR  build folder (default build-win)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build="${TALV_OSKA_WIN_BUILD_DIR:-$PWD/build-win}"
+release="$build/TalvOska_artefacts/Release"
+module="$release/VST3/TALV OSKA.vst3/Contents/x86_64-win/TALV OSKA.vst3"
+app="$release/Standalone/TALV OSKA.exe"
+host_test="$build/tests/windows/talv_oska_host_test_artefacts/Release/talv_oska_host_test.exe"
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+
+passed=0
+failed=0
+pass() { echo "PASS: $*"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+
+for f in "$module" "$app" "$host_test"; do
+    [ -f "$f" ] || { echo "missing: $f (run scripts/build-windows.sh first)"; exit 1; }
+done
+
+# --- Exports and runtime DLLs, read from the PE headers ---------------------------------------
+dump=$(x86_64-w64-mingw32-objdump -p "$module")
+exports=$(echo "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/{f=1; next} f && /^[ \t]*\[/{print $NF; next} f{f=0}' | sort | tr '\n' ' ')
+if [ "$exports" = "ExitDll GetPluginFactory InitDll " ]; then
+    pass "module exports $exports"
+else
+    fail "module exports '$exports', expected 'ExitDll GetPluginFactory InitDll'"
+fi
+
+for f in "$module" "$app"; do
+    dlls=$(x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+    if echo "$dlls" | grep -qE '^(libstdc\+\+|libgcc|libwinpthread|libpng|libjpeg|zlib)'; then
+        fail "$(basename "$f") needs MinGW DLLs: $(echo $dlls)"
+    else
+        pass "$(basename "$f") needs only system DLLs"
+    fi
+done
+
+# --- Under Wine -------------------------------------------------------------------------------
+# A fresh prefix per run: the plug-in's settings and MIDI map files land in its user folders.
+# No Mono or Gecko: the programs need neither, and their install prompts would wait for a click.
+prefix=$(mktemp -d)
+logs=$(mktemp -d)
+# HOME too: Wine links the prefix's Documents and Music folders to those under HOME.
+mkdir -p "$prefix/home"
+export HOME="$prefix/home" WINEPREFIX="$prefix/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() { "$wineserver" -k 2>/dev/null; rm -rf "$prefix" "$logs"; }
+trap cleanup EXIT
+
+export wine wineserver host_test app logs
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    timeout 300 "$wine" wineboot -i > "$logs/wineboot.log" 2>&1
+    "$wineserver" -w
+
+    timeout 600 "$wine" "$host_test" --gtest_color=no > "$logs/host.log" 2>&1
+    echo $? > "$logs/host.rc"
+
+    "$wine" "$app" > "$logs/app.log" 2>&1 &
+    pid=$!
+    disown
+    sleep 8
+    if kill -0 "$pid" 2>/dev/null; then echo up > "$logs/app.state"; else echo down > "$logs/app.state"; fi
+    "$wineserver" -k 2>/dev/null
+    "$wineserver" -w 2>/dev/null
+    true
+'
+
+cat "$logs/host.log" 2>/dev/null | tr -d '\r'
+if [ "$(cat "$logs/host.rc" 2>/dev/null)" = "0" ] && grep -q '\[  PASSED  \]' "$logs/host.log"; then
+    pass "host test under Wine"
+else
+    fail "host test under Wine (exit $(cat "$logs/host.rc" 2>/dev/null))"
+fi
+
+if [ "$(cat "$logs/app.state" 2>/dev/null)" = "up" ]; then
+    pass "standalone TALV OSKA.exe started under Wine and stayed up"
+else
+    fail "standalone TALV OSKA.exe exited early under Wine"
+    tr -d '\r' < "$logs/app.log" | tail -n 30
+fi
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
