@@ -41,9 +41,14 @@ namespace
             if (size <= 0)
                 return;
 
+            const bool runningStatus = data[0] < 0x80;
             int used = 0;
             const juce::MidiMessage m (data, size, used, lastStatus, 0.0);
             if (used <= 0)
+                return;
+
+            // A channel message cut short by the end of the track is no event.
+            if ((m.getRawData()[0] & 0xf0) != 0xf0 && used < m.getRawDataSize() - (runningStatus ? 1 : 0))
                 return;
 
             data += used;
@@ -146,6 +151,9 @@ ClipReadResult parseClipEvents (const void* source, size_t size, ClipFileEvents&
 ClipReadResult readClipFile (const juce::File& file, ClipFileEvents& out)
 {
     out = {};
+    if (! file.existsAsFile())
+        return ClipReadResult::cantOpen;
+
     juce::FileInputStream stream (file);
     if (! stream.openedOk())
         return ClipReadResult::cantOpen;
