@@ -845,3 +845,77 @@ TEST (TowerEngine, StandaloneFollowsTempo)
     t.run (4 * 12000);
     EXPECT_EQ (onsets (*t.h), (std::vector<juce::int64> { 0, 12000, 24000, 36000 }));
 }
+
+// A ringer whose next bell another ringer still sounds strikes the next place instead.
+TEST (TowerEngine, RingerPassesOverABellAnotherRingerSounds)
+{
+    Tower t;
+    t.ringer (0, T::rMethod, 0.0f);
+    t.ringer (1, T::rOn, 1.0f);
+    t.ringer (1, T::rMethod, 0.0f);
+    t.ringer (1, T::rCard, 0.0f);
+    t.ringer (1, T::rRate, 6.0f);
+    t.ringer (1, T::rOctave, 0.0f);
+    t.ringer (1, T::rChannel, 2.0f);
+    holdKeys (t, { 60, 64, 67 });
+    t.run (3 * step16);
+
+    std::vector<std::pair<int, int>> struck;   // channel, note
+    for (const auto& e : noteOns (*t.h))
+        struck.push_back ({ (e.status & 0x0f) + 1, e.data1 });
+    const std::vector<std::pair<int, int>> expected = { { 1, 67 }, { 2, 64 }, { 1, 64 }, { 2, 60 }, { 1, 60 }, { 2, 67 } };
+    EXPECT_EQ (struck, expected);
+}
+
+// A new day starts every ringer's method again; so does the first block with new bells.
+TEST (TowerEngine, NewDayRestartsTheRingers)
+{
+    Tower t;
+    t.set (T::dayOn, 1.0f);
+    t.set (T::dayBars, 0.0f);   // 16 bars of 4/4: 64 beats
+    t.set (T::dayDepth, 0.0f);  // no light: only the restart shows
+    t.h->playHead.playing = true;
+    t.h->playHead.ppq = 62.0;
+    holdKeys (t, { 60, 64, 67, 72 });
+    t.run (2 * 24000);
+    EXPECT_EQ (t.display().ringers[0].changes, 2);
+
+    // The block that starts on beat 64 by the host's count (a hair before it) still belongs to
+    // the old day; the next one starts the new day.
+    t.run (step16 + 512);
+    EXPECT_EQ (t.display().ringers[0].changes, 0);
+    const auto ons = noteOns (*t.h);
+    ASSERT_EQ (ons.size(), 10u);
+    EXPECT_EQ (ons.back().data1, 72);   // rounds again, not the third row's second bell (60)
+}
+
+// Turning MPE OUT off, and a new prepare, end every sounding note.
+TEST (TowerEngine, MpeSwitchAndPrepareEndTheNotes)
+{
+    Tower t;
+    t.ringer (0, T::rGate, 2.0f);
+    t.set (T::mpe, 1.0f);
+    holdKeys (t, { 60, 64 });
+    t.run (2 * step16 - 1000);
+    ASSERT_EQ (t.h->processor.tower.soundingCount, 2);
+
+    t.set (T::mpe, 0.0f);
+    t.h->output.clear();
+    t.run (512);
+    ASSERT_EQ (noteOffs (*t.h).size(), 2u);
+    EXPECT_EQ (noteOffs (*t.h)[0].sample, 2 * step16 - 1000);
+    EXPECT_EQ (noteOffs (*t.h)[1].sample, 2 * step16 - 1000);
+
+    t.run (step16);
+    ASSERT_GT (t.h->processor.tower.soundingCount, 0);
+    const int sounding = t.h->processor.tower.soundingCount;
+    t.h->processor.prepareToPlay (rate48k, 512);
+    t.h->output.clear();
+    const auto at = t.h->position;
+    t.run (512);
+    int offsAtStart = 0;
+    for (const auto& e : noteOffs (*t.h))
+        if (e.sample == at)
+            ++offsAtStart;
+    EXPECT_EQ (offsAtStart, sounding);
+}
