@@ -4,7 +4,8 @@
 #     MinGW runtime DLL;
 #   - under wine64 inside Xvfb, with a fresh Wine prefix: the host test (class identity, version
 #     resource, parameters, MIDI through processBlock, state saved and restored), and the
-#     standalone program starts and stays up.
+#     standalone program starts, shows its window "TALV OSKA" and stays up; a crash ends it
+#     (Wine's crash debugger is switched off).
 #   TALV_OSKA_WIN_BUILD_DIR  build folder (default build-win)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -58,6 +59,9 @@ trap cleanup EXIT
 export wine wineserver host_test app logs
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     timeout 300 "$wine" wineboot -i > "$logs/wineboot.log" 2>&1
+    # A crash ends the program instead of waiting in the Wine debugger, which would look like "up".
+    "$wine" reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >> "$logs/wineboot.log" 2>&1
+    "$wine" reg delete "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug" /v Debugger /f >> "$logs/wineboot.log" 2>&1
     "$wineserver" -w
 
     timeout 600 "$wine" "$host_test" --gtest_color=no > "$logs/host.log" 2>&1
@@ -67,7 +71,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     pid=$!
     disown
     sleep 8
-    if kill -0 "$pid" 2>/dev/null; then echo up > "$logs/app.state"; else echo down > "$logs/app.state"; fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo down > "$logs/app.state"
+    elif xwininfo -root -tree | grep -q "\"TALV OSKA\""; then
+        echo up > "$logs/app.state"
+    else
+        echo "no window" > "$logs/app.state"
+    fi
     "$wineserver" -k 2>/dev/null
     "$wineserver" -w 2>/dev/null
     true
@@ -80,10 +90,11 @@ else
     fail "host test under Wine (exit $(cat "$logs/host.rc" 2>/dev/null))"
 fi
 
-if [ "$(cat "$logs/app.state" 2>/dev/null)" = "up" ]; then
-    pass "standalone TALV OSKA.exe started under Wine and stayed up"
+app_state=$(cat "$logs/app.state" 2>/dev/null)
+if [ "$app_state" = "up" ]; then
+    pass "standalone TALV OSKA.exe started under Wine, showed its window and stayed up"
 else
-    fail "standalone TALV OSKA.exe exited early under Wine"
+    fail "standalone TALV OSKA.exe under Wine: ${app_state:-not run}"
     tr -d '\r' < "$logs/app.log" | tail -n 30
 fi
 
