@@ -230,10 +230,13 @@ void TowerEngine::ringStep (int r, double t, double rate) noexcept
         bellIndex = clampInt (stepper.row[ringer.place], 0, count - 1);
         note = bells.note[bellIndex] + octave;
 
+        // Sounding means still sounding at this step: a note whose end has passed stays in
+        // the list until the end of its block, which must not make the result depend on
+        // where blocks end.
         const int sounded = clampInt (note, 0, 127);
         bool busy = false;
         for (int i = 0; i < soundingCount && ! busy; ++i)
-            busy = sounding[i].note == sounded && sounding[i].ringer != r;
+            busy = sounding[i].note == sounded && sounding[i].ringer != r && sounding[i].endSample > sample;
         if (! busy || attempt == count - 1)
             break;
 

@@ -121,7 +121,7 @@ void TowerEngine::startNote (int ringer, int note, int velocity, int channel, in
             const int candidate = 2 + (mpeNextChannel - 2 + k) % 15;
             bool used = false;
             for (int i = 0; i < soundingCount && ! used; ++i)
-                used = sounding[i].channel == candidate;
+                used = sounding[i].channel == candidate && sounding[i].endSample > at;   // still sounding here
             if (! used)
             {
                 chosen = candidate;

@@ -69,7 +69,8 @@ TEST_F (Callback, InputFilterByChannelAndProgramChange)
         h->addInput (1, on4);
         h->addInput (2, clock);
         h->addInput (3, program);
-        h->run (512);
+        h->run (4 * 512);
+        EXPECT_EQ (h->allocations, 0u);
 
         const auto info = "channel " + std::to_string (c.channel) + (c.programs ? " pc on" : " pc off");
         EXPECT_EQ (sent (on3), c.note3) << info;

@@ -919,3 +919,55 @@ TEST (TowerEngine, MpeSwitchAndPrepareEndTheNotes)
             ++offsAtStart;
     EXPECT_EQ (offsAtStart, sounding);
 }
+
+// Without human feel the output does not depend on where blocks end, wherever the bells stay
+// and the ringers do not meet (the bells are chosen once a block, and the ringers take their
+// turns block by block, A to D, so two ringers sharing notes or MPE channels see each other's
+// notes of the whole block): held keys within an octave, all four ringers an octave apart
+// with their own methods, cards, rates and strum, and a bob; and one ringer over MPE with
+// just tuning.
+TEST (TowerEngine, OutputDoesNotDependOnTheBlockSize)
+{
+    auto play = [] (int block, bool mpe)
+    {
+        Tower t (block);
+        if (mpe)
+        {
+            t.set (T::mpe, 1.0f);
+            t.set (T::tuning, 1.0f);
+        }
+        else
+        {
+            for (int r = 1; r < 4; ++r)
+                t.ringer (r, T::rOn, 1.0f);
+            t.ringer (3, T::rOctave, -2.0f);   // B is at -1, C at +1
+            t.ringer (3, T::rStrum, 0.8f);
+        }
+        t.set (T::weight, 0.7f);
+        t.set (T::swing, 0.3f);
+        t.h->playHead.playing = true;
+        holdKeys (t, { 60, 62, 64, 67, 71 });
+        t.key (30000, 24);
+        t.run (8 * 4 * 24000);
+
+        auto list = events (*t.h);
+        std::stable_sort (list.begin(), list.end(), [] (const Ev& a, const Ev& b)
+        {
+            return std::tie (a.sample, a.status, a.data1, a.data2) < std::tie (b.sample, b.status, b.data1, b.data2);
+        });
+        return list;
+    };
+    for (bool mpe : { false, true })
+    {
+        const auto reference = play (512, mpe);
+        EXPECT_GT (noteOnsIn (reference), 100u);
+        for (int block : { 441, 64, 2048, 1 << 13 })
+        {
+            const auto other = play (block, mpe);
+            EXPECT_EQ (other.size(), reference.size()) << "block " << block << " mpe " << mpe;
+            const auto diff = std::mismatch (other.begin(), other.end(), reference.begin(), reference.end());
+            if (diff.first != other.end())
+                ADD_FAILURE() << "block " << block << " mpe " << mpe << ": " << *diff.first << " where 512 has " << *diff.second;
+        }
+    }
+}
