@@ -13,11 +13,18 @@ namespace
         {
             home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-host-state", "", false);
             home.createDirectory();
+           #if ! _WIN32
             ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+           #endif
 
             formats.addFormat (new juce::VST3PluginFormat());
             juce::OwnedArray<juce::PluginDescription> found;
+           #if _WIN32
+            // JUCE's VST3 hosting on Windows takes the module inside the bundle.
+            const auto bundle = juce::File (TALV_OSKA_VST3_PATH).getChildFile ("Contents/x86_64-win/TALV OSKA.vst3").getFullPathName();
+           #else
             const juce::String bundle { TALV_OSKA_VST3_PATH };
+           #endif
             formats.getFormat (0)->findAllTypesForFile (found, bundle);
             ASSERT_EQ (found.size(), 1);
             description = *found[0];
@@ -90,4 +97,31 @@ TEST_F (HostState, SavedStateRestoresIntoAnotherInstance)
         return;
     }
     EXPECT_TRUE (xa->isEquivalentTo (xb.get(), false));
+}
+
+TEST_F (HostState, ProgramsAreTheFactoryPresets)
+{
+    auto a = create();
+    ASSERT_NE (a, nullptr);
+    ASSERT_EQ (a->getNumPrograms(), 149);
+    EXPECT_EQ (a->getProgramName (0), "INIT");
+    EXPECT_EQ (a->getProgramName (40), "Snow on Wire");
+    EXPECT_EQ (a->getProgramName (148), "Sodium Light");
+    juce::StringArray names;
+    for (int i = 0; i < 149; ++i)
+        names.add (a->getProgramName (i));
+    for (const auto& n : names)
+        EXPECT_FALSE (n.isEmpty());
+    EXPECT_EQ (a->getCurrentProgram(), 0);
+
+    // A chosen program becomes the current one.
+    a->setCurrentProgram (40);
+    EXPECT_EQ (a->getCurrentProgram(), 40);
+
+    // The chosen program survives a save and restore into a fresh instance.
+    juce::MemoryBlock state;
+    a->getStateInformation (state);
+    auto b = create();
+    b->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (b->getCurrentProgram(), 40);
 }
