@@ -127,6 +127,9 @@ ClipReadResult parseClipEvents (const void* source, size_t size, ClipFileEvents&
     out.timeFormat = (int) (int16_t) division;
     out.numTracks = numTracks;
 
+    // A note event takes at least three bytes (delta and two data bytes under running status).
+    out.events.reserve (std::min (size / 3 + 1, maxClipNoteEvents));
+
     for (int track = 0; track < numTracks; ++track)
     {
         if (size < 8)
@@ -201,6 +204,7 @@ void pairClipNotes (const ClipNoteEvent* events, size_t count, double ticksPerBe
         nextTick[key] = e.tick;
     }
 
+    out.reserve (out.size() + std::min (count, maxNotes));
     size_t added = 0;
     for (size_t i = 0; i < count && added < maxNotes; ++i)
     {
