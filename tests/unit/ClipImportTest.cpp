@@ -195,7 +195,9 @@ TEST (ClipReader, DamagedFilesAreRefusedOrReadUpToTheDamage)
         ClipFileEvents events;
         EXPECT_EQ (parseClipEvents (c.bytes.data(), c.bytes.size(), events), c.result);
         if (c.result == ClipReadResult::ok)
+        {
             EXPECT_EQ (events.events.size(), c.events);
+        }
     }
 }
 
