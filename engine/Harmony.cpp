@@ -236,7 +236,7 @@ int guessRoot (const int* notes, int count) noexcept
     bool present[12];
     markPresent (present, notes, count);
 
-    int order[12];
+    int order[12] = {};
     int distinct = 0;
     bool seen[12] = {};
     int lowest = notes[0];
