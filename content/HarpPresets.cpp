@@ -1,6 +1,8 @@
 #include "content/HarpPresets.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 
 HarpPreset::HarpPreset (const char* presetName, const char* presetCategory)
@@ -251,15 +253,19 @@ namespace
         if (value.isEmpty())
             return parts;
 
+        // getAndAdvance never steps past the terminator, also on a truncated UTF-8 sequence
+        // (operator++ trusts the lead byte and can).
         auto start = value.getCharPointer();
-        for (auto p = start;; ++p)
+        for (auto p = start;;)
         {
-            if (p.isEmpty() || *p == ':')
+            const auto here = p;
+            const auto c = p.getAndAdvance();
+            if (c == 0 || c == ':')
             {
-                parts.add (juce::String (start, p));
-                if (p.isEmpty())
+                parts.add (juce::String (start, here));
+                if (c == 0)
                     return parts;
-                start = p + 1;
+                start = p;
             }
         }
     }
@@ -395,6 +401,40 @@ namespace
         return false;
     }
 
+    // The text unchanged when it is well-formed UTF-8; otherwise a copy in which every byte that is
+    // not part of a complete, well-formed sequence is replaced by '?'.
+    juce::String withValidUtf8 (const juce::String& text)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
+        const auto size = std::strlen (text.toRawUTF8());   // the bytes as stored, valid or not
+        std::string clean;
+        clean.reserve (size);
+        bool changed = false;
+        for (size_t i = 0; i < size;)
+        {
+            const unsigned char c = b[i];
+            size_t extra = c < 0x80 ? 0 : (c >= 0xc2 && c <= 0xdf) ? 1 : (c >= 0xe0 && c <= 0xef) ? 2
+                         : (c >= 0xf0 && c <= 0xf4) ? 3 : 99;
+            bool ok = extra != 99;
+            for (size_t k = 1; ok && k <= extra; ++k)
+                ok = i + k < size && (b[i + k] & 0xc0) == 0x80;
+            if (ok && extra == 2)
+                ok = ! (c == 0xe0 && b[i + 1] < 0xa0) && ! (c == 0xed && b[i + 1] >= 0xa0);
+            if (ok && extra == 3)
+                ok = ! (c == 0xf0 && b[i + 1] < 0x90) && ! (c == 0xf4 && b[i + 1] >= 0x90);
+            if (! ok)
+            {
+                clean.push_back ('?');
+                changed = true;
+                ++i;
+                continue;
+            }
+            clean.append (reinterpret_cast<const char*> (b + i), extra + 1);
+            i += extra + 1;
+        }
+        return changed ? juce::String::fromUTF8 (clean.data(), (int) clean.size()) : text;
+    }
+
     // The value of one lane character, or false when it is not in the lane's alphabet.
     bool laneCharValue (int lane, juce::juce_wchar c, float& value)
     {
@@ -464,20 +504,27 @@ bool parseLaneString (int lane, const juce::String& text, talv::morvatek::Materi
     return true;
 }
 
-int applyHarpSpec (HarpPreset& preset, const juce::String& spec, juce::StringArray* failedTokens)
+int applyHarpSpec (HarpPreset& preset, const juce::String& textIn, juce::StringArray* failedTokens)
 {
     int failed = 0;
 
+    // JUCE's string functions step through UTF-8 by its lead bytes and can run past the end of a
+    // damaged sequence: such bytes become '?' first, so their tokens fail like any other bad text.
+    const auto spec = withValidUtf8 (textIn);
+
     // One pass over the text: tokens end at a space or the end; empty tokens are skipped.
+    // getAndAdvance never steps past the terminator, also on a truncated UTF-8 sequence.
     auto start = spec.getCharPointer();
-    for (auto p = start;; ++p)
+    for (auto p = start;;)
     {
-        const bool end = p.isEmpty();
-        if (end || *p == ' ')
+        const auto here = p;
+        const auto c = p.getAndAdvance();
+        const bool end = c == 0;
+        if (end || c == ' ')
         {
-            if (p != start)
+            if (here != start)
             {
-                const juce::String token (start, p);
+                const juce::String token (start, here);
                 if (! applyToken (preset, token))
                 {
                     ++failed;
@@ -487,7 +534,7 @@ int applyHarpSpec (HarpPreset& preset, const juce::String& spec, juce::StringArr
             }
             if (end)
                 return failed;
-            start = p + 1;
+            start = p;
         }
     }
 }
