@@ -167,7 +167,10 @@ void voiceBells (BellSet& out, const PitchClassList& chord, int rootPc, int bell
             if (k / 2 < raise)
                 collected[k] += 12;
 
-        std::sort (collected, collected + taken);
+        // At most eight notes: a plain insertion sort.
+        for (int i = 1; i < taken; ++i)
+            for (int j = i; j > 0 && collected[j - 1] > collected[j]; --j)
+                std::swap (collected[j - 1], collected[j]);
         const int unique = (int) (std::unique (collected, collected + taken) - collected);
 
         if (unique == 0 || collected[unique - 1] >= 109)
