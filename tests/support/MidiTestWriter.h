@@ -23,8 +23,10 @@ namespace miditest
             groups[n++] = (uint8_t) (v & 0x7f);
             v >>= 7;
         } while (v != 0);
-        while (n-- > 0)
-            out.push_back ((uint8_t) (groups[n] | (n > 0 ? 0x80 : 0)));
+        uint8_t bytes[5];
+        for (int i = 0; i < n; ++i)
+            bytes[i] = (uint8_t) (groups[n - 1 - i] | (i < n - 1 ? 0x80 : 0));
+        out.insert (out.end(), bytes, bytes + n);
     }
 
     inline void appendBig (Bytes& out, uint32_t v, int bytes)
