@@ -1,4 +1,4 @@
-#include "ParamSpec.h"
+#include "ParamSpecMakers.h"
 
 #include <cmath>
 
@@ -8,39 +8,7 @@ const char* const touchLetters[9] = { "", "B", "BP", "PPB", "BS", "S", "BBS", "P
 
 namespace
 {
-    ParamSpec floatSpec (const char* id, const char* name, float min, float max, float def,
-                         const char* unit = "", float centre = 0.0f)
-    {
-        ParamSpec s;
-        s.id = id; s.name = name; s.unit = unit; s.kind = ParamKind::floating;
-        s.min = min; s.max = max; s.defaultValue = def; s.centre = centre;
-        return s;
-    }
-
-    ParamSpec intSpec (const char* id, const char* name, int min, int max, int def)
-    {
-        ParamSpec s;
-        s.id = id; s.name = name; s.kind = ParamKind::integer;
-        s.min = (float) min; s.max = (float) max; s.defaultValue = (float) def;
-        return s;
-    }
-
-    ParamSpec boolSpec (const char* id, const char* name, bool on)
-    {
-        ParamSpec s;
-        s.id = id; s.name = name; s.kind = ParamKind::boolean;
-        s.min = 0.0f; s.max = 1.0f; s.defaultValue = on ? 1.0f : 0.0f;
-        return s;
-    }
-
-    ParamSpec choiceSpec (const char* id, const char* name, juce::StringArray choices, int def)
-    {
-        ParamSpec s;
-        s.id = id; s.name = name; s.kind = ParamKind::choice;
-        s.min = 0.0f; s.max = (float) (choices.size() - 1); s.defaultValue = (float) def;
-        s.choices = std::move (choices);
-        return s;
-    }
+    using namespace paramspec;
 
     struct RingerDefault { bool on; int method, card, rate, octave; float gate; int velocity, shift; };
 
@@ -64,23 +32,23 @@ namespace
 
         const juce::StringArray keys { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
-        t[0] = choiceSpec ("key", "KEY", keys, 9);
-        t[1] = choiceSpec ("scale", "SCALE", { "MAJOR", "MINOR", "DORIAN", "PHRYGIAN", "LYDIAN",
+        t[0] = choice ("key", "KEY", keys, 9);
+        t[1] = choice ("scale", "SCALE", { "MAJOR", "MINOR", "DORIAN", "PHRYGIAN", "LYDIAN",
                                                "MIXOLYDIAN", "HARMONIC MINOR", "MELODIC MINOR" }, 1);
-        t[2] = choiceSpec ("input", "INPUT", { "FOLLOW", "CHORD", "BELL" }, 0);
-        t[3] = floatSpec ("colour", "COLOUR", 0.0f, 1.0f, 0.25f);
-        t[4] = intSpec ("bells", "BELLS", 3, 8, 6);
-        t[5] = floatSpec ("spread", "SPREAD", 0.0f, 1.0f, 0.3f);
-        t[6] = intSpec ("low", "LOW", 24, 72, 45);
-        t[7] = boolSpec ("latch", "LATCH", false);
-        t[8] = boolSpec ("townOn", "TOWN", true);
-        t[9] = floatSpec ("tempo", "TEMPO", 40.0f, 240.0f, 112.0f, "BPM", 112.0f);
-        t[10] = floatSpec ("swing", "SWING", 0.0f, 0.75f, 0.0f);
-        t[11] = boolSpec ("gap", "GAP", false);
-        t[12] = floatSpec ("human", "HUMAN", 0.0f, 1.0f, 0.1f);
-        t[13] = floatSpec ("weight", "WEIGHT", 0.0f, 1.0f, 0.35f);
-        t[14] = boolSpec ("thru", "THRU", false);
-        t[15] = boolSpec ("callKeys", "CALL KEYS", true);
+        t[2] = choice ("input", "INPUT", { "FOLLOW", "CHORD", "BELL" }, 0);
+        t[3] = floating ("colour", "COLOUR", 0.0f, 1.0f, 0.25f);
+        t[4] = integer ("bells", "BELLS", 3, 8, 6);
+        t[5] = floating ("spread", "SPREAD", 0.0f, 1.0f, 0.3f);
+        t[6] = integer ("low", "LOW", 24, 72, 45);
+        t[7] = boolean ("latch", "LATCH", false);
+        t[8] = boolean ("townOn", "TOWN", true);
+        t[9] = floating ("tempo", "TEMPO", 40.0f, 240.0f, 112.0f, 112.0f, "BPM");
+        t[10] = floating ("swing", "SWING", 0.0f, 0.75f, 0.0f);
+        t[11] = boolean ("gap", "GAP", false);
+        t[12] = floating ("human", "HUMAN", 0.0f, 1.0f, 0.1f);
+        t[13] = floating ("weight", "WEIGHT", 0.0f, 1.0f, 0.35f);
+        t[14] = boolean ("thru", "THRU", false);
+        t[15] = boolean ("callKeys", "CALL KEYS", true);
 
         const juce::StringArray methods { "ROUNDS", "HUNT", "BOB", "GRANDSIRE", "ADD", "SHED", "MIRROR", "FIRE", "CLIP" };
         const juce::StringArray cards { "PLAIN", "TWILL", "BROKEN TWILL", "BASKET", "SATIN", "HOUNDSTOOTH", "DIAMOND",
@@ -91,19 +59,19 @@ namespace
         {
             const auto& d = ringerDefaults[r];
             ParamSpec block[13] = {
-                boolSpec ("on", "RINGER", d.on),
-                choiceSpec ("method", "METHOD", methods, d.method),
-                choiceSpec ("card", "CARD", cards, d.card),
-                choiceSpec ("rate", "RATE", rates, d.rate),
-                intSpec ("octave", "OCTAVE", -3, 3, d.octave),
-                floatSpec ("gate", "GATE", 0.05f, 2.0f, d.gate, "", 0.6f),
-                intSpec ("velocity", "VELOCITY", 1, 127, d.velocity),
-                intSpec ("channel", "CHANNEL", 1, 16, 1),
-                intSpec ("shift", "SHIFT", 0, 7, d.shift),
-                intSpec ("pulses", "PULSES", 1, 32, 5),
-                intSpec ("steps", "STEPS", 1, 32, 8),
-                intSpec ("rotate", "ROTATE", 0, 31, 0),
-                floatSpec ("strum", "STRUM", 0.0f, 1.0f, 0.0f),
+                boolean ("on", "RINGER", d.on),
+                choice ("method", "METHOD", methods, d.method),
+                choice ("card", "CARD", cards, d.card),
+                choice ("rate", "RATE", rates, d.rate),
+                integer ("octave", "OCTAVE", -3, 3, d.octave),
+                floating ("gate", "GATE", 0.05f, 2.0f, d.gate, 0.6f),
+                integer ("velocity", "VELOCITY", 1, 127, d.velocity),
+                integer ("channel", "CHANNEL", 1, 16, 1),
+                integer ("shift", "SHIFT", 0, 7, d.shift),
+                integer ("pulses", "PULSES", 1, 32, 5),
+                integer ("steps", "STEPS", 1, 32, 8),
+                integer ("rotate", "ROTATE", 0, 31, 0),
+                floating ("strum", "STRUM", 0.0f, 1.0f, 0.0f),
             };
             for (int k = 0; k < 13; ++k)
             {
@@ -112,25 +80,25 @@ namespace
             }
         }
 
-        t[68] = choiceSpec ("touch", "TOUCH", { "OFF", "BOB EVERY LEAD", "BOB AND REST", "TWO PLAIN, A BOB",
+        t[68] = choice ("touch", "TOUCH", { "OFF", "BOB EVERY LEAD", "BOB AND REST", "TWO PLAIN, A BOB",
                                                 "BOB, SINGLE", "SINGLES", "BOB BOB SINGLE", "THE LONG WALK", "MINE" }, 0);
-        t[69] = boolSpec ("dayOn", "DAY", false);
-        t[70] = choiceSpec ("dayBars", "DAY LENGTH", { "16 BARS", "32 BARS", "64 BARS", "128 BARS" }, 1);
-        t[71] = floatSpec ("dayDepth", "DAY DEPTH", 0.0f, 1.0f, 0.7f);
-        t[72] = choiceSpec ("tuning", "TUNING", { "EQUAL", "JUST" }, 0);
-        t[73] = boolSpec ("mpe", "MPE OUT", false);
+        t[69] = boolean ("dayOn", "DAY", false);
+        t[70] = choice ("dayBars", "DAY LENGTH", { "16 BARS", "32 BARS", "64 BARS", "128 BARS" }, 1);
+        t[71] = floating ("dayDepth", "DAY DEPTH", 0.0f, 1.0f, 0.7f);
+        t[72] = choice ("tuning", "TUNING", { "EQUAL", "JUST" }, 0);
+        t[73] = boolean ("mpe", "MPE OUT", false);
 
         for (int r = 0; r < 4; ++r)
         {
-            auto rev = boolSpec ("reverse", "REVERSE", false);
-            auto rekey = boolSpec ("rekey", "RE-KEY", true);
+            auto rev = boolean ("reverse", "REVERSE", false);
+            auto rekey = boolean ("rekey", "RE-KEY", true);
             forRinger (rev, r);
             forRinger (rekey, r);
             t[(size_t) TowerIndex::reverse (r)] = std::move (rev);
             t[(size_t) TowerIndex::rekey (r)] = std::move (rekey);
         }
 
-        t[82] = choiceSpec ("instrument", "INSTRUMENT", { "THE TOWER", "THE HARP", "TOWER INTO HARP" }, 0);
+        t[82] = choice ("instrument", "INSTRUMENT", { "THE TOWER", "THE HARP", "TOWER INTO HARP" }, 0);
         return t;
     }
 
