@@ -3,7 +3,7 @@
 #include "processor/Held.h"
 #include "engine/TakeTap.h"
 #include "engine/BlockTiming.h"
-#include "engine/HarpOutEvents.h"
+#include "engine/BlockEvents.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -188,7 +188,7 @@ struct HarpEngine
 
     // The harp's own output for the current block, and the events gathered for it.
     juce::MidiBuffer out;
-    HarpOutEvents events;
+    BlockEvents events;
     int32_t blockLength = 0;
 
     // FREEZE.

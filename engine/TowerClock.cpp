@@ -51,16 +51,14 @@ void TowerEngine::prepare (double newSampleRate)
     towerRandom.setSeed (0x4F534B41);
     for (auto& r : ringers)
         r.lastStep = -1;
-    eventCount = 0;
-    eventBytes = 0;
+    events.clear (outputBytes);
 }
 
 void TowerEngine::runBlock (juce::MidiBuffer& io, const float* towerValues, const BlockTiming& timing)
 {
     takeMaterial();
 
-    eventCount = 0;
-    eventBytes = 0;
+    events.clear (outputBytes);
     blockLength = std::max (0, timing.numSamples);
     for (int i = 0; i < kTowerParamCount; ++i)
         values[i] = towerValues[i];

@@ -3,6 +3,7 @@
 #include "processor/MaterialSnapshot.h"
 #include "processor/ParamSpec.h"
 #include "engine/TakeTap.h"
+#include "engine/BlockEvents.h"
 #include "engine/BlockTiming.h"
 #include "engine/Harmony.h"
 #include "engine/RowStepper.h"
@@ -25,18 +26,6 @@ struct RingerState
     int32_t touchIndex = 0;
     int32_t rowsToHomeWithTouch = 0;
     int32_t currentBell = -1;
-};
-
-// One event of the tower's output, collected during the block and written in time order at
-// its end. Generated messages carry their bytes; passed-through input points into the input
-// buffer, which stays untouched until the output replaces it.
-struct TowerEvent
-{
-    int32_t sample = 0;
-    int32_t seq = 0;               // order of generation; breaks ties between equal samples
-    const juce::uint8* external = nullptr;
-    int32_t size = 0;
-    juce::uint8 bytes[3] = {};
 };
 
 // The tower's audio-thread state. The fields shared with the message thread come last.
@@ -128,10 +117,9 @@ struct TowerEngine
     bool lastBarOfDay = false;
     int32_t townChord = -1;
 
-    // The block's output, in generation order until it is written.
-    TowerEvent events[maxEvents];
-    int32_t eventCount = 0;
-    int32_t eventBytes = 0;
+    // The block's output, in generation order until it is written. Passed-through input points
+    // into the input buffer, which stays untouched until the output replaces it.
+    BlockEvents events;
 
     // Hand-over and display fields shared with the message thread.
     juce::SpinLock materialLock;

@@ -23,38 +23,20 @@ namespace
 //==============================================================================
 bool TowerEngine::hasRoom (int newEvents, int newBytes, int newSounding) const noexcept
 {
-    const int reserved = soundingCount + newSounding;   // note-offs still to come
-    return eventCount + newEvents + reserved <= maxEvents
-        && eventBytes + newBytes + reserved * noteOffBytes <= outputBytes;
+    // The note-offs of every sounding note (and of the notes about to start) stay possible.
+    return events.hasRoom (newEvents, newBytes, soundingCount + newSounding);
 }
 
 void TowerEngine::emit (int sample, juce::uint8 b0, juce::uint8 b1, juce::uint8 b2, int size) noexcept
 {
-    if (eventCount >= maxEvents || eventBytes + 6 + size > outputBytes)
-        return;   // cannot happen for note-offs: their room is held back
-    auto& e = events[eventCount];
-    e.sample = std::max (0, sample);
-    e.seq = eventCount;
-    e.external = nullptr;
-    e.size = size;
-    e.bytes[0] = b0;
-    e.bytes[1] = b1;
-    e.bytes[2] = b2;
-    ++eventCount;
-    eventBytes += 6 + size;
+    // Note-offs always fit: their room is held back by hasRoom.
+    const juce::uint8 bytes[3] = { b0, b1, b2 };
+    events.addShort (std::max (0, sample), bytes, size, 0);
 }
 
 void TowerEngine::emitExternal (int sample, const juce::uint8* data, int size) noexcept
 {
-    if (data == nullptr || size <= 0 || size > 0xffff || ! hasRoom (1, 6 + size, 0))
-        return;
-    auto& e = events[eventCount];
-    e.sample = std::max (0, sample);
-    e.seq = eventCount;
-    e.external = data;
-    e.size = size;
-    ++eventCount;
-    eventBytes += 6 + size;
+    events.addRef (std::max (0, sample), data, size, soundingCount);
 }
 
 void TowerEngine::sendRpn (int channel, int number, int value) noexcept
@@ -235,20 +217,8 @@ void TowerEngine::finishBlock() noexcept
 
 void TowerEngine::writeOutput (juce::MidiBuffer& io) noexcept
 {
-    std::sort (events, events + eventCount, [] (const TowerEvent& a, const TowerEvent& b)
-    {
-        return a.sample != b.sample ? a.sample < b.sample : a.seq < b.seq;
-    });
-
     out.clear();
-    MidiOut writer (out, outputBytes);
-    for (int i = 0; i < eventCount; ++i)
-    {
-        const auto& e = events[i];
-        writer.add (e.external != nullptr ? e.external : e.bytes, e.size, e.sample);
-    }
-    eventCount = 0;
-    eventBytes = 0;
+    events.write (out, outputBytes);
 
     // The output becomes the host's buffer; the host's old storage becomes ours. It only
     // needs room when a host hands over a smaller buffer, which happens in its first blocks.

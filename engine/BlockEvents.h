@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-// The events of one harp block, gathered in the order they are made (which is not time order:
+// The events of one engine block (tower or harp), gathered in the order they are made (which is not time order:
 // a note-off can fall before a note-on made earlier) and written into the output buffer once,
 // sorted by sample, so writing stays linear in the number of events.
 //
@@ -15,7 +15,7 @@
 // A new note-on, pass-through or clock message is refused unless room stays for the note-offs
 // of everything that sounds (`owed`), so a refused event never leaves a note hanging; note-offs
 // themselves take that kept room.
-class HarpOutEvents
+class BlockEvents
 {
 public:
     static constexpr int maxEvents = 4096;
@@ -40,11 +40,17 @@ public:
 
     int size() const noexcept { return count; }
 
-    // Room for one more event of `numBytes` while `owed` note-offs stay possible.
+    // Room for `newEvents` more events of `newBytes` bytes in all (headers included) while
+    // `owed` note-offs stay possible.
+    bool hasRoom (int newEvents, int newBytes, int owed) const noexcept
+    {
+        return count + newEvents + owed <= maxEvents
+            && bytes + newBytes + owed * noteOffBytes <= maxBytes;
+    }
+
     bool hasRoom (int numBytes, int owed) const noexcept
     {
-        return count + 1 + owed <= maxEvents
-            && bytes + headerBytes + numBytes + owed * noteOffBytes <= maxBytes;
+        return hasRoom (1, headerBytes + numBytes, owed);
     }
 
     // Adds a short message (1 to 3 bytes) when it fits with `owed` note-offs kept in reserve.
