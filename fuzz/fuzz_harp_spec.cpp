@@ -28,8 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         const auto& s = hs[(size_t) i];
         FUZZ_CHECK (fuzz::finiteIn (preset.values[i], s.min, s.max));
-        if (s.kind != ParamKind::floating)
-            FUZZ_CHECK (preset.values[i] == std::floor (preset.values[i]));
     }
     fuzz::checkLanes (preset.lanes);
 

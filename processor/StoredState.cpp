@@ -34,16 +34,18 @@ namespace
         for (const auto& s : harpSpecs())
             byId["harp_" + s.id] = &s;
 
+        // The parameter state connects every child with a parameter's id, whatever its type.
         for (auto child : tree)
         {
-            if (! child.hasType ("PARAM"))
-                continue;
             const auto it = byId.find (child.getProperty ("id").toString());
             if (it == byId.end())
                 continue;
             const auto& spec = *it->second;
             const auto v = child.getProperty ("value");
-            double d = v.isString() ? v.toString().getDoubleValue() : (double) v;
+            // No value at all takes the default, as the parameter state itself would do; written
+            // out so that the state saved next holds it.
+            double d = v.isVoid() ? (double) spec.defaultValue
+                                  : v.isString() ? v.toString().getDoubleValue() : (double) v;
             d = std::isfinite (d) ? juce::jlimit ((double) spec.min, (double) spec.max, d) : (double) spec.defaultValue;
             child.setProperty ("value", d, nullptr);
         }
@@ -145,6 +147,25 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
         tree.removeChild (tree.getChildWithName ("HARP"), nullptr);
 
         sanitiseParams (tree);
+
+        // A parameter without a PARAM child keeps its value (the parameter state's own rule); the
+        // child is added with that value, so the state saved next is complete and restores the
+        // same values into any instance.
+        auto addMissing = [&tree] (juce::RangedAudioParameter* param)
+        {
+            if (! tree.getChildWithProperty ("id", param->getParameterID()).isValid())
+            {
+                juce::ValueTree child ("PARAM");
+                child.setProperty ("id", param->getParameterID(), nullptr);
+                child.setProperty ("value", param->convertFrom0to1 (param->getValue()), nullptr);
+                tree.appendChild (child, nullptr);
+            }
+        };
+        for (auto* param : towerParams)
+            addMissing (param);
+        for (auto* param : harpParams)
+            addMissing (param);
+
         parameters.replaceState (tree);
 
         held = restored;

@@ -2,6 +2,8 @@
 // once the fault was mended.
 
 #include "content/HarpPresets.h"
+#include "processor/TalvOskaProcessor.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +69,52 @@ TEST (FuzzRegression, HarpSpecWithDamagedUtf8InsideTokens)
     HarpPreset preset ("T", "");
     EXPECT_EQ (applyHarpSpec (preset, bytes ({ 'm', '=', 0xc3, 0x28, ' ', 'o', '=', '4' })), 1);
     EXPECT_EQ (preset.values[HarpIndex::octaves], 4.0f);
+}
+
+namespace
+{
+    juce::MemoryBlock stateBlock (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        const auto n = (juce::uint32) xml.getNumBytesAsUTF8();
+        block.append ("VC2!", 4);
+        block.append (&n, 4);
+        block.append (xml.toRawUTF8(), n);
+        block.append ("", 1);
+        return block;
+    }
+
+    float plainValue (juce::RangedAudioParameter* p) { return p->convertFrom0to1 (p->getValue()); }
+}
+
+// A stored state whose PARAM has no value set the parameter to 0 (the framework gives the default),
+// one with a parameter missing saved a PARAM without a value, and a child of another type with a
+// parameter's id reached the parameter unchecked.
+TEST (FuzzRegression, StateWithIncompleteOrForeignParamChildren)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    const int lane6On = HarpIndex::laneOnBase + 6;
+    p.harpParams[lane6On]->setValueNotifyingHost (0.0f);
+    p.towerParams[TowerIndex::bells]->setValueNotifyingHost (p.towerParams[TowerIndex::bells]->convertTo0to1 (3.0f));
+
+    p.setStateInformation (stateBlock ("<TALV_OSKA><PARAM id=\"harp_lane6On\"/><PARAM id=\"tempo\" value=\"90\"/>"
+                                       "<FOO id=\"colour\" value=\"nan\"/><BAR id=\"swing\" value=\"7\"/></TALV_OSKA>").getData(), 200);
+    EXPECT_EQ (plainValue (p.harpParams[lane6On]), harpSpecs()[(size_t) lane6On].defaultValue);
+    EXPECT_EQ (plainValue (p.towerParams[TowerIndex::bells]), 3.0f);   // absent: kept
+    EXPECT_NEAR (plainValue (p.towerParams[TowerIndex::tempo]), 90.0f, 0.01f);
+    EXPECT_EQ (plainValue (p.towerParams[TowerIndex::colour]), towerSpecs()[TowerIndex::colour].defaultValue);
+    EXPECT_LE (plainValue (p.towerParams[TowerIndex::swing]), towerSpecs()[TowerIndex::swing].max);
+
+    // Saved, every parameter has its value, and the state restores the same into a fresh instance.
+    juce::MemoryBlock first, second;
+    p.getStateInformation (first);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize());
+    ASSERT_NE (xml, nullptr);
+    for (auto* c : xml->getChildWithTagNameIterator ("PARAM"))
+        EXPECT_TRUE (c->hasAttribute ("value")) << c->getStringAttribute ("id");
+    TalvOskaProcessor q;
+    q.setStateInformation (first.getData(), (int) first.getSize());
+    q.getStateInformation (second);
+    EXPECT_EQ (first, second);
 }
