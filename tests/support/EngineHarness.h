@@ -2,34 +2,12 @@
 
 #include "processor/TalvOskaProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/ScriptedPlayHead.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <vector>
-
-// A playhead whose position the test scripts block by block.
-class ScriptedPlayHead : public juce::AudioPlayHead
-{
-public:
-    bool present = true;       // false: getPosition returns nothing
-    double bpm = 120.0;
-    int numerator = 4;
-    double ppq = 0.0;
-    bool playing = false;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        if (! present)
-            return {};
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setTimeSignature (TimeSignature { numerator, 4 });
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (playing);
-        return info;
-    }
-};
 
 // One MIDI event with its absolute sample position since the start of the run.
 struct TimedEvent
