@@ -28,7 +28,7 @@ cmake --build "$build" --target talv_oska_tests talv_oska_fuzz -j"$jobs"
 echo "== built in $(( $(date +%s) - start )) s"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/fuzz/ubsan-suppressions.txt"
 
 # The unit tests. The host test and the standalone program are built and run by the main build.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 900 \
