@@ -72,7 +72,14 @@ namespace
 
         RowStepper copy = stepper;
         int32_t index = touchIndex;
-        const RowStepper start = copy;
+
+        // A touch need not lead back to where it started: FIRE's offset stops at its limit, so
+        // the rows can run into a loop that leaves the start behind. The copy is compared with
+        // a mark that moves on after 1, 2, 4, 8 ... rows; meeting the mark again means a loop
+        // without home, found within a few lengths of the loop instead of 4096 rows.
+        RowStepper mark = copy;
+        int32_t markIndex = index;
+        int32_t markSpan = 1, sinceMark = 0;
 
         for (int32_t k = 1; k <= RowStepper::maxLookAhead; ++k)
         {
@@ -80,8 +87,15 @@ namespace
             copy.advance();
             if (copy.isHome())
                 return k;
-            if (index == touchIndex && copy.sameState (start))
+            if (index == markIndex && copy.sameState (mark))
                 return -1;
+            if (++sinceMark == markSpan)
+            {
+                mark = copy;
+                markIndex = index;
+                markSpan *= 2;
+                sinceMark = 0;
+            }
         }
         return -1;
     }
