@@ -15,23 +15,13 @@ namespace
         return std::isfinite (d) ? d : fallback;
     }
 
+    // The pieces between single spaces, empty ones included, in one pass over the text
+    // (indexing a UTF-8 string by character walks it from the start each time).
     juce::StringArray splitAtSpaces (const juce::String& text)
     {
         juce::StringArray pieces;
-        if (text.isEmpty())
-            return pieces;
-        int start = 0;
-        for (;;)
-        {
-            const int space = text.indexOfChar (start, ' ');
-            if (space < 0)
-            {
-                pieces.add (text.substring (start));
-                return pieces;
-            }
-            pieces.add (text.substring (start, space));
-            start = space + 1;
-        }
+        pieces.addTokens (text, " ", "");
+        return pieces;
     }
 
     bool readBool (const juce::var& v, bool fallback)
