@@ -83,6 +83,17 @@ namespace
     // Puts the events of front (all at sample 0 or later) ahead of the events of midi at the
     // same samples, in time order and linear time, through scratch (whose room is
     // scratchBytes); the result replaces midi's contents. Events past the room are dropped.
+    // Channel x 128 + note of a note-off (or a note-on of velocity 0), else -1.
+    int noteOffKey (const juce::uint8* d, int size) noexcept
+    {
+        if (size < 3)
+            return -1;
+        const int type = d[0] & 0xf0;
+        if (type == 0x80 || (type == 0x90 && d[2] == 0))
+            return (d[0] & 0x0f) * 128 + (d[1] & 0x7f);
+        return -1;
+    }
+
     void mergeInFront (juce::MidiBuffer& midi, const juce::MidiBuffer& front,
                        juce::MidiBuffer& scratch, int scratchBytes)
     {
@@ -199,6 +210,21 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
     }
     lastInstrument = instrument;
 
+    // Note-offs of keys that went past while bypassed go past again, whatever the engines take.
+    if (passedWhileBypassed.any())
+    {
+        MidiOut out (flushBuffer, flushBytes);
+        for (const auto m : midi)
+        {
+            const int key = noteOffKey (m.data, m.numBytes);
+            if (key >= 0 && passedWhileBypassed.test ((size_t) key))
+            {
+                passedWhileBypassed.reset ((size_t) key);
+                out.add (m.data, m.numBytes, m.samplePosition);
+            }
+        }
+    }
+
     // 7. The tower, unless only the harp plays.
     if (instrument != 1)
         tower.runBlock (midi, towerValues, timing);
@@ -216,6 +242,15 @@ void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, j
 {
     if (! audio.hasBeenCleared())
         audio.clear();
+    // The input passes unchanged; remember which keys went down so their note-offs pass later.
+    for (const auto m : midi)
+    {
+        if (m.numBytes >= 3 && (m.data[0] & 0xf0) == 0x90 && m.data[2] > 0)
+            passedWhileBypassed.set ((size_t) ((m.data[0] & 0x0f) * 128 + (m.data[1] & 0x7f)));
+        else if (const int key = noteOffKey (m.data, m.numBytes); key >= 0)
+            passedWhileBypassed.reset ((size_t) key);
+    }
+
     flushBuffer.clear();
     tower.flush (flushBuffer, flushBytes);
     harp.flush (flushBuffer);

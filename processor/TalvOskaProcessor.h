@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,6 +138,9 @@ public:
     HarpEngine harp;
     juce::MidiBuffer flushBuffer;
     int lastInstrument = -1;
+    // Keys whose note-on went past while the host bypassed us (channel x 128 + note): their
+    // note-offs must go past too once we play again, or the next instrument hangs them.
+    std::bitset<2048> passedWhileBypassed;
     bool takeFromHarp = false;
     Held held;
     std::optional<Held> laneEditStart;

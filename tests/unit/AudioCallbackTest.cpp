@@ -189,3 +189,30 @@ TEST_F (Callback, BypassEndsNotesAndKeepsTheInput)
     EXPECT_EQ (p.tower.soundingCount, 0);
     EXPECT_EQ (p.tower.heldCount, 0);
 }
+
+// A key pressed while bypassed went past as it came; its note-off must go past too when the
+// processor plays again, whatever instrument would otherwise take it.
+TEST_F (Callback, NoteOffOfAKeyPressedWhileBypassedGoesPast)
+{
+    auto& p = h->processor;
+    juce::AudioBuffer<float> audio (2, 512);
+
+    for (const int instrument : { 0, 1, 2 })
+    {
+        h->setTower (T::instrument, (float) instrument);
+        juce::MidiBuffer bypassed;
+        bypassed.addEvent (juce::MidiMessage::noteOn (3, 64, (juce::uint8) 90), 5);
+        p.processBlockBypassed (audio, bypassed);
+        ASSERT_EQ (bypassed.getNumEvents(), 1);
+
+        h->output.clear();
+        h->addInput (h->position + 20, juce::MidiMessage::noteOff (3, 64));
+        h->run (512);
+        int offs = 0;
+        for (const auto& e : h->output)
+            if (e.message.isNoteOff() && e.message.getChannel() == 3 && e.message.getNoteNumber() == 64)
+                ++offs;
+        EXPECT_GE (offs, 1) << "instrument " << instrument;
+        EXPECT_FALSE (p.passedWhileBypassed.any());
+    }
+}
