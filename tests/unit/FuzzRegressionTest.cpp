@@ -61,7 +61,8 @@ TEST (FuzzRegression, HarpSpecWithDamagedUtf8InsideTokens)
     {
         HarpPreset preset ("T", "");
         juce::StringArray failed;
-        EXPECT_EQ (applyHarpSpec (preset, spec, &failed), failed.size());
+        const int count = applyHarpSpec (preset, spec, &failed);   // before reading the list
+        EXPECT_EQ (count, failed.size());
         EXPECT_GE (failed.size(), 1);
     }
 
