@@ -143,23 +143,52 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto addInput = [&] (std::vector<uint8_t> bytes, int pos)
     {
-        if (bytes.size() >= 3 && (bytes[0] & 0xf0) == 0x90 && bytes[2] > 0)
-            ++held[(bytes[0] & 0x0f) * 128 + bytes[1]];
-        else if (bytes.size() >= 3 && ((bytes[0] & 0xf0) == 0x80 || (bytes[0] & 0xf0) == 0x90))
-        {
-            auto it = held.find ((bytes[0] & 0x0f) * 128 + bytes[1]);
-            if (it != held.end() && --it->second <= 0)
-                held.erase (it);
-        }
         pending.emplace_back (std::move (bytes), pos);
     };
 
-    auto runBlock = [&] (int n, bool bypassed)
+    // The keys the host holds follow its events in the order the plug-in receives them (by
+    // sample, not by when the script made them): a note-off scripted after a note-on but placed
+    // earlier in the block leaves the key down.
+    auto trackHeld = [&] (const juce::MidiBuffer& input)
+    {
+        for (const auto m : input)
+        {
+            if (m.numBytes < 3)
+                continue;
+            const int key = (m.data[0] & 0x0f) * 128 + (m.data[1] & 0x7f);
+            if ((m.data[0] & 0xf0) == 0x90 && m.data[2] > 0)
+                ++held[key];
+            else if ((m.data[0] & 0xf0) == 0x80 || (m.data[0] & 0xf0) == 0x90)
+            {
+                auto it = held.find (key);
+                if (it != held.end() && --it->second <= 0)
+                    held.erase (it);
+            }
+        }
+    };
+
+    std::vector<std::pair<std::vector<uint8_t>, int>> releases;
+
+    // releaseAll: the host lets go of every key it still holds, at the block's last sample, after
+    // everything else the block brings (also a key pressed in this very block).
+    auto runBlock = [&] (int n, bool bypassed, bool releaseAll = false)
     {
         midi.clear();
         for (const auto& [bytes, pos] : pending)
             midi.addEvent (bytes.data(), (int) bytes.size(), n > 0 ? pos % n : 0);
         pending.clear();
+        trackHeld (midi);
+        if (releaseAll)
+        {
+            for (const auto& [key, count] : held)
+                for (int i = 0; i < count; ++i)
+                {
+                    const uint8_t off[3] = { (uint8_t) (0x80 | (key / 128)), (uint8_t) (key % 128), 0 };
+                    midi.addEvent (off, 3, juce::jmax (0, n - 1));
+                    releases.push_back ({ { off[0], off[1], off[2] }, 0 });
+                }
+            held.clear();
+        }
         audio.clear();
         audio.setSample (0, 0, 0.5f);   // a host's leftover: must come back silent
         juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, n);
@@ -284,12 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     // The host lets go of every key it holds, plays on a little, then bypasses the plug-in.
-    for (const auto& [key, count] : held)
-        for (int i = 0; i < count; ++i)
-            pending.push_back ({ { (uint8_t) (0x80 | (key / 128)), (uint8_t) (key % 128), 0 }, 0 });
-    const auto releases = pending;
-    held.clear();
-    runBlock (maxBlock, false);
+    runBlock (maxBlock, false, true);
     // A bypassed block passes its input through unchanged, so a key pressed while bypassed sounds
     // downstream and is released only by a note-off that also passes a bypassed block. The host
     // sends the releases once more, bypassed, unless FUZZ_STRICT_BYPASS asks to see those notes
