@@ -23,7 +23,7 @@
 // Blocks per run: 30 s of audio, at least 2000 blocks; the environment variable
 // TALV_OSKA_BENCH_BLOCKS sets another count (the smoke test runs a few hundred).
 
-#include "BenchAllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "RealTimeScenarios.h"
 #include "tests/support/TempHome.h"
 
@@ -119,7 +119,7 @@ namespace
         rig.beginBlock();
         Clock::time_point started, finished;
         {
-            BenchAllocationCounter counter;
+            AllocationCounter counter;
             started = Clock::now();
             rig.process();
             finished = Clock::now();

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // Counts heap allocations made on the current thread while a counter is alive.
-// The global operator new of the test program feeds it.
+// The allocator front in AllocationCounter.cpp (linked into the test and benchmark programs) feeds it.
 class AllocationCounter
 {
 public:
