@@ -1,56 +1,13 @@
 // Saves the state of one loaded instance and restores it into another, through JUCE's VST3
 // hosting, as a host does with a project.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <gtest/gtest.h>
+#include "LoadedPlugin.h"
 
 namespace
 {
-    struct HostState : ::testing::Test
+    struct HostState : LoadedPlugin
     {
-        void SetUp() override
-        {
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-host-state", "", false);
-            home.createDirectory();
-           #if ! _WIN32
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-           #endif
-
-            formats.addFormat (new juce::VST3PluginFormat());
-            juce::OwnedArray<juce::PluginDescription> found;
-           #if _WIN32
-            // JUCE's VST3 hosting on Windows takes the module inside the bundle.
-            const auto bundle = juce::File (TALV_OSKA_VST3_PATH).getChildFile ("Contents/x86_64-win/TALV OSKA.vst3").getFullPathName();
-           #else
-            const juce::String bundle { TALV_OSKA_VST3_PATH };
-           #endif
-            formats.getFormat (0)->findAllTypesForFile (found, bundle);
-            ASSERT_EQ (found.size(), 1);
-            description = *found[0];
-        }
-
-        void TearDown() override { home.deleteRecursively(); }
-
-        std::unique_ptr<juce::AudioPluginInstance> create()
-        {
-            juce::String error;
-            auto instance = formats.createPluginInstance (description, 48000.0, 256, error);
-            EXPECT_NE (instance, nullptr) << error;
-            return instance;
-        }
-
-        static juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& p, const juce::String& name)
-        {
-            for (auto* param : p.getParameters())
-                if (param->getName (100) == name)
-                    return param;
-            return nullptr;
-        }
-
-        juce::File home;
-        juce::AudioPluginFormatManager formats;
-        juce::PluginDescription description;
+        std::unique_ptr<juce::AudioPluginInstance> create() { return createInstance (48000.0, 256); }
     };
 }
 

@@ -2,9 +2,7 @@
 // identity a host stores in its projects), then through JUCE's VST3 hosting (buses, parameters,
 // programs, state and MIDI through processBlock).
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <gtest/gtest.h>
+#include "LoadedPlugin.h"
 
 #if _WIN32
  #ifndef NOMINMAX
@@ -20,27 +18,6 @@
 
 namespace
 {
-    const juce::String bundlePath { TALV_OSKA_VST3_PATH };
-
-    juce::File moduleFile()
-    {
-       #if _WIN32
-        return juce::File (bundlePath).getChildFile ("Contents/x86_64-win/TALV OSKA.vst3");
-       #else
-        return juce::File (bundlePath).getChildFile ("Contents/x86_64-linux/TALV OSKA.so");
-       #endif
-    }
-
-    // What a host scans: the bundle on Linux; on Windows JUCE's VST3 hosting takes the inner module.
-    juce::String scanPath()
-    {
-       #if _WIN32
-        return moduleFile().getFullPathName();
-       #else
-        return bundlePath;
-       #endif
-    }
-
     // The module's own factory, opened as a host's scanner does: dlopen and ModuleEntry on Linux,
     // LoadLibrary and InitDll on Windows.
     class Module
@@ -104,37 +81,7 @@ namespace
         Steinberg::IPluginFactory* factory = nullptr;
     };
 
-    struct HostFixture : ::testing::Test
-    {
-        void SetUp() override
-        {
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-host", "", false);
-            home.createDirectory();
-           #if ! _WIN32
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1); // Windows' folders come from the system
-           #endif
-
-            formats.addFormat (new juce::VST3PluginFormat());
-            juce::OwnedArray<juce::PluginDescription> found;
-            formats.getFormat (0)->findAllTypesForFile (found, scanPath());
-            ASSERT_EQ (found.size(), 1) << "no plug-in found in " << bundlePath;
-            description = *found[0];
-        }
-
-        void TearDown() override { home.deleteRecursively(); }
-
-        std::unique_ptr<juce::AudioPluginInstance> createInstance (double rate = 48000.0, int block = 512)
-        {
-            juce::String error;
-            auto instance = formats.createPluginInstance (description, rate, block, error);
-            EXPECT_NE (instance, nullptr) << error;
-            return instance;
-        }
-
-        juce::File home;
-        juce::AudioPluginFormatManager formats;
-        juce::PluginDescription description;
-    };
+    using HostFixture = LoadedPlugin;
 
     juce::String str (const Steinberg::char8* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
 

@@ -4,53 +4,22 @@
 // toggled while keys are held. Nothing may crash, the audio stays silent, and by the end every
 // note-on the plug-in sent has had its note-off.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <gtest/gtest.h>
+#include "LoadedPlugin.h"
+#include "../support/ScriptedPlayHead.h"
 
 #include <map>
 
 namespace
 {
-    class HostileHead : public juce::AudioPlayHead
-    {
-    public:
-        double bpm = 120.0;
-        double ppq = 0.0;
-        bool playing = true;
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (bpm);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition (ppq);
-            info.setIsPlaying (playing);
-            return info;
-        }
-    };
-
-    struct HostileHost : ::testing::Test
+    struct HostileHost : LoadedPlugin
     {
         void SetUp() override
         {
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-hostile", "", false);
-            home.createDirectory();
-           #if ! _WIN32
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-           #endif
-            formats.addFormat (new juce::VST3PluginFormat());
-            juce::OwnedArray<juce::PluginDescription> found;
-           #if _WIN32
-            const auto path = juce::File (TALV_OSKA_VST3_PATH).getChildFile ("Contents/x86_64-win/TALV OSKA.vst3").getFullPathName();
-           #else
-            const juce::String path (TALV_OSKA_VST3_PATH);
-           #endif
-            formats.getFormat (0)->findAllTypesForFile (found, path);
-            ASSERT_EQ (found.size(), 1);
-            juce::String error;
-            instance = formats.createPluginInstance (*found[0], 44100.0, 512, error);
-            ASSERT_NE (instance, nullptr) << error;
+            LoadedPlugin::SetUp();
+            ASSERT_FALSE (HasFatalFailure());
+            instance = createInstance (44100.0, 512);
+            ASSERT_NE (instance, nullptr);
+            head.playing = true;
             instance->setPlayHead (&head);
 
             for (auto* p : instance->getParameters())
@@ -72,7 +41,7 @@ namespace
                 instance->setPlayHead (nullptr);
             }
             instance.reset();
-            home.deleteRecursively();
+            LoadedPlugin::TearDown();
         }
 
         void prepare (double newRate, int newBlock)
@@ -138,12 +107,10 @@ namespace
             return s;
         }
 
-        juce::File home;
-        juce::AudioPluginFormatManager formats;
         std::unique_ptr<juce::AudioPluginInstance> instance;
         juce::AudioProcessorParameter* instrument = nullptr;
         std::vector<juce::AudioProcessorParameter*> ours;
-        HostileHead head;
+        ScriptedPlayHead head;
         juce::AudioBuffer<float> audio;
         double rate = 44100.0;
         int maxBlock = 512;
