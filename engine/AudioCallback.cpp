@@ -137,7 +137,8 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
     publishLanes();
 
     flushBuffer.ensureSize (flushBytes);
-    lastInstrument = -1;
+    // lastInstrument stays: notes that sound on from before the prepare still need the next
+    // switch's note-offs.
 }
 
 void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
@@ -205,6 +206,8 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
     {
         if (instrument == 1)
             tower.flush (flushBuffer, flushBytes);
+        else if (lastInstrument == 0)
+            tower.endSounding (flushBuffer, flushBytes);   // from now on its notes feed the harp
         if (lastInstrument != 0)
             harp.flush (flushBuffer);
     }

@@ -341,6 +341,14 @@ void TowerEngine::flush (juce::MidiBuffer& dest, int destBytes)
         return;
 
     parkedCount = 0;
+    endSounding (dest, destBytes);
+    std::fill (std::begin (keyDown), std::end (keyDown), (uint8_t) 0);
+    heldCount = 0;
+    keysHeld = false;
+}
+
+void TowerEngine::endSounding (juce::MidiBuffer& dest, int destBytes)
+{
     MidiOut writer (dest, destBytes);
     for (int i = 0; i < soundingCount; ++i)
     {
@@ -351,7 +359,4 @@ void TowerEngine::flush (juce::MidiBuffer& dest, int destBytes)
         pushTake (0, n.note, 0, n.channel, false);
     }
     soundingCount = 0;
-    std::fill (std::begin (keyDown), std::end (keyDown), (uint8_t) 0);
-    heldCount = 0;
-    keysHeld = false;
 }

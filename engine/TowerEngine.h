@@ -153,6 +153,11 @@ struct TowerEngine
     // latched chord stays); the note-offs are appended to dest, whose room is destBytes.
     void flush (juce::MidiBuffer& dest, int destBytes);
 
+    // Note-offs at sample 0 for every sounding note, appended to dest; keys and parked notes
+    // stay. For a switch that sends the tower's output somewhere else from now on: the notes
+    // already out must end where they went.
+    void endSounding (juce::MidiBuffer& dest, int destBytes);
+
     //==============================================================================
     // Parts of the block section (TowerClock.cpp, TowerBells.cpp, Ringers.cpp, TowerNotes.cpp).
     void takeMaterial() noexcept;
