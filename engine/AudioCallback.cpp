@@ -5,7 +5,7 @@
 namespace
 {
     constexpr int inputBytes = 8192;
-    constexpr int flushBytes = 8192;
+    constexpr int flushBytes = 32768;   // the note-offs of a switch or a bypass
 
     // The controller map and MIDI learn, for one controller message.
     void applyController (MidiMap& map, int channelIndex, int controller, int value)

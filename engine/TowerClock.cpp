@@ -141,7 +141,21 @@ void TowerEngine::readInput (const juce::MidiBuffer& input) noexcept
         if (noteOn || noteOff)
         {
             const int n = m.data[1] & 0x7f;
-            if (callKeys && n <= 35)
+            const int key = (status & 0x0f) * 128 + n;
+
+            // The note-off of a key passed on with THRU follows it, whatever THRU and CALL KEYS
+            // say now.
+            bool passed = false;
+            if (noteOff && isPassed (key))
+            {
+                setPassed (key, false);
+                events.addRef (sample, m.data, m.numBytes, soundingCount + passedCount);
+                passed = true;
+            }
+
+            // A key that went down as an ordinary key is released as one, even with CALL KEYS
+            // turned on since.
+            if (callKeys && n <= 35 && ! (noteOff && keyDown[n] != 0))
             {
                 // A call key: never held, never passed on.
                 if (noteOn && n == 24)
@@ -169,8 +183,13 @@ void TowerEngine::readInput (const juce::MidiBuffer& input) noexcept
                 removeKey (heldKeys, heldCount, n);
             }
 
-            if (thru)
-                emitExternal (sample, m.data, m.numBytes);
+            if (thru && ! passed)
+            {
+                if (noteOff)
+                    emitExternal (sample, m.data, m.numBytes);
+                else if (events.addRef (sample, m.data, m.numBytes, soundingCount + passedCount + 1))
+                    setPassed (key, true);
+            }
             continue;
         }
 
@@ -337,7 +356,7 @@ void TowerEngine::takeCalls() noexcept
 
 void TowerEngine::flush (juce::MidiBuffer& dest, int destBytes)
 {
-    if (soundingCount == 0 && parkedCount == 0 && heldCount == 0 && ! keysHeld)
+    if (soundingCount == 0 && parkedCount == 0 && heldCount == 0 && ! keysHeld && passedCount == 0)
         return;
 
     parkedCount = 0;
@@ -359,4 +378,24 @@ void TowerEngine::endSounding (juce::MidiBuffer& dest, int destBytes)
         pushTake (0, n.note, 0, n.channel, false);
     }
     soundingCount = 0;
+
+    for (int key = 0; passedCount > 0 && key < 2048; ++key)
+    {
+        if (! isPassed (key))
+            continue;
+        const juce::uint8 bytes[3] = { (juce::uint8) (0x80 + key / 128), (juce::uint8) (key % 128), 0 };
+        writer.add (bytes, 3, 0);
+        setPassed (key, false);
+    }
+}
+
+void TowerEngine::setPassed (int key, bool on) noexcept
+{
+    const auto bit = (uint64_t) 1 << (key & 63);
+    auto& word = passedKeys[key >> 6];
+    if (on && (word & bit) == 0)
+        ++passedCount;
+    else if (! on && (word & bit) != 0)
+        --passedCount;
+    word = on ? (word | bit) : (word & ~bit);
 }

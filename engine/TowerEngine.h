@@ -71,6 +71,8 @@ struct TowerEngine
     int32_t latchedKeys[128] = {};
     int32_t latchedCount = 0;
     bool keysHeld = false;
+    uint64_t passedKeys[32] = {};   // keys passed on with THRU (channel index x 128 + note)
+    int32_t passedCount = 0;        // bits set in passedKeys: note-offs owed downstream
 
     // Bells.
     BellSet bells;
@@ -153,9 +155,9 @@ struct TowerEngine
     // latched chord stays); the note-offs are appended to dest, whose room is destBytes.
     void flush (juce::MidiBuffer& dest, int destBytes);
 
-    // Note-offs at sample 0 for every sounding note, appended to dest; keys and parked notes
-    // stay. For a switch that sends the tower's output somewhere else from now on: the notes
-    // already out must end where they went.
+    // Note-offs at sample 0 for every sounding note and every key passed on with THRU, appended
+    // to dest; keys and parked notes stay. For a switch that sends the tower's output somewhere
+    // else from now on: the notes already out must end where they went.
     void endSounding (juce::MidiBuffer& dest, int destBytes);
 
     //==============================================================================
@@ -185,6 +187,8 @@ struct TowerEngine
     void endNote (const SoundingNote& n, int sample) noexcept;
     void endAllNotes() noexcept;     // every sounding note off at sample 0, parked notes dropped
     void removeSounding (int index) noexcept;
+    void setPassed (int key, bool on) noexcept;
+    bool isPassed (int key) const noexcept { return ((passedKeys[key >> 6] >> (key & 63)) & 1) != 0; }
     void sendRpn (int channel, int number, int value) noexcept;
 
     // Output budget.

@@ -74,3 +74,43 @@ TEST (InstrumentSwitchNotes, TowerNotesEndWhereverTheSwitchSendsItsOutput)
             ADD_FAILURE() << "channel " << key.first << " note " << key.second << ": " << count << " note-ons unmatched";
     }
 }
+
+// A key the tower passed on with THRU sounds downstream until its note-off passes too, whatever
+// happens between: THRU turned off, CALL KEYS turned on, or the switch to an instrument whose
+// harp would take the note-off as a string release.
+TEST (InstrumentSwitchNotes, KeysPassedWithThruGetTheirNoteOffs)
+{
+    struct Case
+    {
+        const char* name;
+        int index;        // the tower parameter moved while the key is down
+        float value;
+    };
+    const Case cases[] = {
+        { "THRU off", T::thru, 0.0f },
+        { "CALL KEYS on", T::callKeys, 1.0f },
+        { "to THE HARP", T::instrument, 1.0f },
+        { "to TOWER INTO HARP", T::instrument, 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TempHome home;
+        EngineHarness h (48000.0, 512);
+        h.setTower (T::thru, 1.0f);
+        h.setTower (T::callKeys, 0.0f);
+        h.setHarp (HarpIndex::channelOut, 5.0f);
+        h.addInput (10, juce::MidiMessage::noteOn (1, 30, (juce::uint8) 100));
+        h.run (1024);
+        ASSERT_EQ (openNotes (h.output).count ({ 1, 30 }), 1u);
+
+        h.setTower (c.index, c.value);
+        h.run (1024);
+        h.addInput (h.position + 7, juce::MidiMessage::noteOff (1, 30));
+        h.run (48000);
+
+        for (const auto& [key, count] : openNotes (h.output))
+            ADD_FAILURE() << "channel " << key.first << " note " << key.second << ": " << count << " note-ons unmatched";
+    }
+}
