@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 
 #include <map>
+#include <new>
 
 namespace
 {
@@ -127,6 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const int numerators[] = { 4, 3, 7, 1, 0, -3, 64, 1000000 };
 
     auto& p = fuzz::freshProcessor();
+    // The engines' running state (the ringers' card steps, rows and bells, the harp's keys and
+    // clock) outlives a state restore: build them afresh, so an input replays alone exactly as it
+    // ran inside the fuzzer. prepareToPlay below hands them the restored material and lanes.
+    p.tower.~TowerEngine();
+    new (&p.tower) TowerEngine();
+    p.harp.~HarpEngine();
+    new (&p.harp) HarpEngine();
+    p.lastInstrument = -1;
+    p.passedWhileBypassed.reset();
     Head head;
     p.setPlayHead (&head);
 
