@@ -221,9 +221,19 @@ Card clipCard (const ClipReading& clip)
 RingerClip clipRingerClip (const ClipReading& clip)
 {
     RingerClip r;
-    const size_t kept = std::min (clip.notes.size(), maxRingerClipNotes);
-    r.notes.assign (clip.notes.begin(), clip.notes.begin() + (std::ptrdiff_t) kept);
     r.beats = std::min (clip.beats, maxRingerClipBeats);
+
+    // Only notes that start inside the kept beats ever play, none longer than the clip: a far
+    // note of a damaged file stays out, and the clip stores and restores as it is held.
+    for (const auto& n : clip.notes)
+    {
+        if (r.notes.size() >= maxRingerClipNotes)
+            break;
+        if (! (n.start >= 0.0 && n.start < r.beats))
+            continue;
+        r.notes.push_back (n);
+        r.notes.back().length = std::min (n.length, r.beats);
+    }
     return r;
 }
 

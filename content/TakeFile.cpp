@@ -77,9 +77,6 @@ TakeBuild buildTake (const std::vector<TakeEvent>& recorded, double& tempo)
         }
     }
 
-    if (std::none_of (events.begin(), events.end(), [] (const TakeEvent& e) { return e.noteOn && e.note >= 0; }))
-        return result;
-
     double start = 0.0;
     bool first = true;
     for (const auto& e : events)
@@ -97,11 +94,20 @@ TakeBuild buildTake (const std::vector<TakeEvent>& recorded, double& tempo)
                       [] (const TakeEvent& a, const TakeEvent& b) { return a.time < b.time; });
 
     const double barStart = std::floor (start * 0.25 + 0.000001) * 4.0;
+
+    // A delta time in the file holds at most 28 bits: records past the take's longest span are
+    // dropped (a note they would end stops with the take).
+    events.erase (std::remove_if (events.begin(), events.end(),
+                                  [barStart] (const TakeEvent& e) { return ! (e.time - barStart < maxTakeBars * 4.0); }),
+                  events.end());
+    if (std::none_of (events.begin(), events.end(), [] (const TakeEvent& e) { return e.noteOn && e.note >= 0; }))
+        return result;
+
     double end = barStart;
     for (const auto& e : events)
         end = std::max (end, e.time);
     const double rawBars = std::ceil ((end - barStart) * 0.25 - 0.000001);
-    int bars = rawBars >= 2.0 ? (int) std::min (rawBars, 1.0e6) : 1;
+    int bars = rawBars >= 2.0 ? (int) rawBars : 1;
 
     // The sequence: tempo first, then the notes in time order; a note-off only for a note-on
     // recorded in this take.
@@ -120,39 +126,52 @@ TakeBuild buildTake (const std::vector<TakeEvent>& recorded, double& tempo)
         sequence.push_back (t);
     }
 
-    std::map<std::pair<int, int>, int> sounding;
-    double lastOnTick = -1.0;
+    // Times are rounded to ticks here, so that a note never ends on the tick it starts on: readers
+    // that put note-offs first at equal ticks would leave such a note without its note-off. A
+    // second note-on of a key on the tick it was last struck adds nothing.
+    struct Key
+    {
+        int count = 0;           // note-ons kept and not yet ended
+        double onTick = -1.0;    // the tick of the latest one
+    };
+    std::map<std::pair<int, int>, Key> sounding;
+    double lastOnTick = -1.0, lastOffTick = -1.0;
     for (const auto& e : events)
     {
         if (e.note < 0)
             continue;
-        const double tick = std::max (0.0, (e.time - barStart) * takeTicksPerBeat);
+        const double tick = std::nearbyint (std::max (0.0, (e.time - barStart) * takeTicksPerBeat));
         const int channel = juce::jlimit (1, 16, (int) e.channel);
         const int note = e.note & 0x7f;
-        auto& count = sounding[{ channel, note }];
+        auto& key = sounding[{ channel, note }];
         if (e.noteOn)
         {
+            if (tick == key.onTick)
+                continue;
             sequence.push_back (noteEvent (tick, true, channel, note, juce::jlimit (1, 127, (int) e.velocity)));
-            ++count;
-            lastOnTick = std::max (lastOnTick, std::nearbyint (tick));
+            ++key.count;
+            key.onTick = tick;
+            lastOnTick = std::max (lastOnTick, tick);
         }
-        else if (count >= 1)
+        else if (key.count >= 1)
         {
-            sequence.push_back (noteEvent (tick, false, channel, note, 0));
-            --count;
+            const double offTick = std::max (tick, key.onTick + 1.0);
+            sequence.push_back (noteEvent (offTick, false, channel, note, 0));
+            lastOffTick = std::max (lastOffTick, offTick);
+            --key.count;
         }
     }
 
     // The closing note-offs lie one tick before the last bar line, which must come after every
-    // note-on, or a note-on on that bar line would be left without its note-off.
-    const bool anySounding = std::any_of (sounding.begin(), sounding.end(), [] (const auto& kv) { return kv.second > 0; });
-    const double lastOn = std::min (lastOnTick, 1.0e6 * 3840.0);
-    if (anySounding && (double) bars * 3840.0 - 1.0 <= lastOn)
-        bars = (int) std::floor ((lastOn + 1.0) / 3840.0) + 1;
+    // note-on, or a note-on on that bar line would be left without its note-off; a note-off
+    // moved a tick later must not pass the last bar line either.
+    const bool anySounding = std::any_of (sounding.begin(), sounding.end(), [] (const auto& kv) { return kv.second.count > 0; });
+    if ((anySounding && (double) bars * 3840.0 - 1.0 <= lastOnTick) || lastOffTick > (double) bars * 3840.0)
+        bars = (int) std::floor ((lastOnTick + 1.0) / 3840.0) + 1;
 
     const double closing = (double) bars * 3840.0 - 1.0;
-    for (const auto& [key, count] : sounding)
-        for (int i = 0; i < count; ++i)
+    for (const auto& [key, state] : sounding)
+        for (int i = 0; i < state.count; ++i)
             sequence.push_back (noteEvent (closing, false, key.first, key.second, 0));
 
     std::stable_sort (sequence.begin(), sequence.end(),

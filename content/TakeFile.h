@@ -18,11 +18,16 @@ struct TakeBuild
     juce::MemoryBlock smf;   // the file's bytes
 };
 
+// The longest take in bars (one more for a note-on on its last bar line): every delta time of
+// the file then fits the 28 bits a Standard MIDI File allows.
+constexpr int maxTakeBars = 65536;
+
 // Builds the take from its records in arrival order. `tempo` is updated from the first tempo
 // record (its bpm when positive and finite, else 120) and otherwise kept; it sets the file's
-// tempo (at least 20 BPM). Records with a non-finite time are ignored. Every note-on in the file
-// gets a note-off: a note still sounding at the end stops one tick before the last bar line, and
-// the take is made a bar longer when a note-on would fall on or after that tick.
+// tempo (at least 20 BPM). Records with a non-finite time, or maxTakeBars or more after the bar
+// the take starts in, are ignored. Every note-on in the file gets a note-off at least a tick
+// after it: a note still sounding at the end stops one tick before the last bar line, and the
+// take is made a bar longer when a note-on would fall on or after that tick.
 TakeBuild buildTake (const std::vector<TakeEvent>& events, double& tempo);
 
 // The Music folder, "Quenlaw", "TALV OSKA", "Takes". Not created here.

@@ -2,11 +2,13 @@
 // once the fault was mended.
 
 #include "content/HarpPresets.h"
+#include "content/TakeFile.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -118,4 +120,156 @@ TEST (FuzzRegression, StateWithIncompleteOrForeignParamChildren)
     q.setStateInformation (first.getData(), (int) first.getSize());
     q.getStateInformation (second);
     EXPECT_EQ (first, second);
+}
+
+namespace
+{
+    TakeEvent takeNote (double time, int note, bool on, int velocity = 100, int channel = 1)
+    {
+        TakeEvent e;
+        e.time = time;
+        e.note = note;
+        e.noteOn = on;
+        e.velocity = velocity;
+        e.channel = channel;
+        return e;
+    }
+
+    struct TakeNotes
+    {
+        bool read = false;
+        int ons = 0;
+        int matched = 0;         // note-ons whose note-off JUCE finds after them, at a later tick
+        double lastTick = 0.0;
+    };
+
+    // The take file as JUCE reads it (which puts note-offs first among events of one tick).
+    TakeNotes readTake (const juce::MemoryBlock& smf)
+    {
+        TakeNotes out;
+        juce::MidiFile file;
+        juce::MemoryInputStream in (smf, false);
+        int type = -1;
+        out.read = file.readFrom (in, false, &type) && type == 1 && file.getNumTracks() == 1
+                   && file.getTimeFormat() == takeTicksPerBeat;
+        if (! out.read)
+            return out;
+        juce::MidiMessageSequence track (*file.getTrack (0));
+        track.updateMatchedPairs();
+        for (int i = 0; i < track.getNumEvents(); ++i)
+        {
+            const auto& m = track.getEventPointer (i)->message;
+            out.lastTick = std::max (out.lastTick, m.getTimeStamp());
+            if (! m.isNoteOn())
+                continue;
+            ++out.ons;
+            const int off = track.getIndexOfMatchingKeyUp (i);
+            if (off > i && track.getEventPointer (off)->message.isNoteOff()
+                && track.getEventTime (off) > m.getTimeStamp())
+                ++out.matched;
+        }
+        return out;
+    }
+}
+
+// A note that ended on the tick it started on (also a note-on of velocity 0, which sounds at 1)
+// was written with its note-off on that tick: JUCE, like other readers, puts note-offs first
+// among events of one tick and so left the note without its end. A note-off now comes a tick
+// after its note-on; a key struck again on the same tick adds nothing; a note-off moved past the
+// last bar line makes the take a bar longer.
+TEST (FuzzRegression, TakeNotesNeverEndOnTheTickTheyStart)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TakeEvent> events;
+        int ons, bars;
+    };
+    const Case cases[] = {
+        { "on and off at one time", { takeNote (0.0, 0, true, 0), takeNote (0.0, 0, false) }, 1, 1 },
+        { "on, off and on again at one time",
+          { takeNote (576.015625, 0, true, 0), takeNote (576.015625, 0, false), takeNote (576.015625, 0, true, 0) }, 1, 1 },
+        { "a note on the last bar line ended at once",
+          { takeNote (0.0, 0, false, 0, 10), takeNote (4.0, 0, true, 0), takeNote (4.0, 0, false) }, 1, 2 },
+        { "two keys rounding to one tick", { takeNote (1.0, 60, true), takeNote (1.0002, 60, false),
+                                             takeNote (1.0002, 62, true), takeNote (1.0003, 62, false) }, 2, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        double tempo = 120.0;
+        const auto take = buildTake (c.events, tempo);
+        ASSERT_TRUE (take.hasNotes);
+        EXPECT_EQ (take.bars, c.bars);
+        const auto notes = readTake (take.smf);
+        ASSERT_TRUE (notes.read);
+        EXPECT_EQ (notes.ons, c.ons);
+        EXPECT_EQ (notes.matched, c.ons);
+        EXPECT_LE (notes.lastTick, take.bars * 4.0 * takeTicksPerBeat);
+    }
+}
+
+// A record far after the take's start gave a delta time longer than the 28 bits a MIDI file
+// allows (JUCE stopped reading the track there), and with only note-offs left near the start a
+// take was reported with notes but written without any.
+TEST (FuzzRegression, TakeRecordsFarAfterTheStartAreDropped)
+{
+    double tempo = 120.0;
+    const auto take = buildTake ({ takeNote (0.0, 60, true), takeNote (1.0, 60, false),
+                                   takeNote (1.0e9, 64, true), takeNote (2.0e9, 64, false), takeNote (1.0e300, 65, true) }, tempo);
+    ASSERT_TRUE (take.hasNotes);
+    EXPECT_EQ (take.bars, 1);
+    const auto notes = readTake (take.smf);
+    ASSERT_TRUE (notes.read);
+    EXPECT_EQ (notes.ons, 1);
+    EXPECT_EQ (notes.matched, 1);
+
+    // A take that starts where the notes lie but ends just inside the longest span keeps them.
+    const double last = (maxTakeBars - 1) * 4.0 + 2.0;
+    const auto longest = buildTake ({ takeNote (0.0, 60, true), takeNote (last, 62, true) }, tempo);
+    ASSERT_TRUE (longest.hasNotes);
+    EXPECT_EQ (longest.bars, maxTakeBars);
+    const auto both = readTake (longest.smf);
+    ASSERT_TRUE (both.read);
+    EXPECT_EQ (both.ons, 2);
+    EXPECT_EQ (both.matched, 2);
+
+    // The only note-on lies beyond the span from a note-off long before: nothing was played.
+    const auto none = buildTake ({ takeNote (-2.0625, 127, true, 96, 11), takeNote (-1.8347988927920572e106, 0, false, 0, 0) }, tempo);
+    EXPECT_FALSE (none.hasNotes);
+}
+
+// A clip with a note far past the first bars (deltas of 2^28 ticks) gave a ringer clip holding a
+// note that never plays and that a stored state cannot hold (starts beyond 4096 beats are
+// clamped there), so the sound changed on the way through the host's state. A ringer clip now
+// keeps only notes that start inside its beats, none longer than the clip.
+TEST (FuzzRegression, RingerClipKeepsOnlyNotesInsideItsBeats)
+{
+    TempHome home;
+    const unsigned char clip[] = {
+        0x4d, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x01, 0xe0, 0x4d, 0x54,
+        0x72, 0x6b, 0x00, 0x00, 0x00, 0x36, 0x00, 0x90, 0x3c, 0x5a, 0x00, 0x90, 0x40, 0x00, 0x00, 0x00,
+        0x4c, 0x5a, 0x8e, 0x08, 0x80, 0xce, 0xff, 0xff, 0x7f, 0xbf, 0xff, 0xff, 0x7f, 0x43, 0x00, 0x78,
+        0x90, 0x3e, 0x6e, 0x00, 0x90, 0x42, 0x6e, 0x00, 0x90, 0x45, 0x6e, 0x8e, 0xfd, 0x7f, 0xc1, 0xff,
+        0xff, 0x7f, 0xbd, 0xff, 0x00, 0x80, 0x45, 0x00, 0x00, 0xff, 0x2f, 0x00,
+    };
+    const auto file = home.dir().getChildFile ("far.mid");
+    ASSERT_TRUE (file.replaceWithData (clip, sizeof clip));
+
+    TalvOskaProcessor p;
+    EXPECT_TRUE (p.importClip (file, TalvOskaProcessor::ClipUse::ringer, 2).startsWith ("RINGER C  |  far  |  "));
+    const auto& kept = p.held.material.ringerClips[2];
+    ASSERT_FALSE (kept.notes.empty());
+    EXPECT_EQ (kept.beats, 64.0);
+    for (const auto& n : kept.notes)
+    {
+        EXPECT_TRUE (n.start >= 0.0 && n.start < kept.beats) << n.start;
+        EXPECT_TRUE (n.length > 0.0 && n.length <= kept.beats) << n.length;
+    }
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    TalvOskaProcessor q;
+    q.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (q.held.material.ringerClips[2] == kept);
 }
