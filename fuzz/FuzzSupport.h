@@ -169,4 +169,51 @@ namespace fuzz
             FUZZ_CHECK (l.target >= 0);
         }
     }
+
+    // What an input that is refused must leave as it was: the held snapshot, the plain value of
+    // every parameter and the undo history.
+    struct Before
+    {
+        explicit Before (TalvOskaProcessor& p)
+            : held (p.held), undo (p.undoManager.getUndoDescriptions())
+        {
+            p.currentTowerValues (tower);
+            p.currentHarpValues (harp);
+        }
+
+        bool sameHeld (const TalvOskaProcessor& p) const { return p.held == held; }
+
+        // The parameters equal those taken, within rounding through the normalised value.
+        bool sameValues (const TalvOskaProcessor& p, double tolerance) const
+        {
+            float t[kTowerParamCount], h[kHarpParamCount];
+            p.currentTowerValues (t);
+            p.currentHarpValues (h);
+            for (int i = 0; i < kTowerParamCount; ++i)
+                if (! (std::abs (t[i] - tower[i]) <= tolerance * (towerSpecs()[(size_t) i].max - towerSpecs()[(size_t) i].min)))
+                    return false;
+            for (int i = 0; i < kHarpParamCount; ++i)
+                if (! (std::abs (h[i] - harp[i]) <= tolerance * (harpSpecs()[(size_t) i].max - harpSpecs()[(size_t) i].min)))
+                    return false;
+            return true;
+        }
+
+        bool unchanged (TalvOskaProcessor& p) const
+        {
+            return sameHeld (p) && sameValues (p, 0.0) && p.undoManager.getUndoDescriptions() == undo;
+        }
+
+        Held held;
+        juce::StringArray undo;
+        float tower[kTowerParamCount] = {};
+        float harp[kHarpParamCount] = {};
+    };
+
+    // Any bytes written into a file (created with its folder), for the readers that take a file.
+    inline juce::File writeInput (const juce::File& file, const uint8_t* data, size_t size)
+    {
+        file.getParentDirectory().createDirectory();
+        FUZZ_CHECK (file.replaceWithData (data, size));
+        return file;
+    }
 }

@@ -1,12 +1,18 @@
-// The seed inputs of the fuzz targets come from the writers themselves: a stored state and a MIDI
-// map file as the processor writes them, and factory harp specs. This test checks that the
-// committed seeds still load the way the fuzz targets expect (so the corpus keeps up with the
-// formats), and rewrites them when TALV_OSKA_WRITE_SEEDS names the fuzz/corpus folder.
+// The seed inputs of the fuzz targets come from the writers themselves: a stored state, a MIDI
+// map file and user presets as the processor writes them, factory harp specs and harp presets,
+// small MIDI clips and takes. This test checks that the committed seeds still load the way the
+// fuzz targets expect (so the corpus keeps up with the formats), and rewrites them when
+// TALV_OSKA_WRITE_SEEDS names the fuzz/corpus folder.
 
 #include "processor/TalvOskaProcessor.h"
 #include "processor/MidiMap.h"
 #include "processor/SafeXml.h"
+#include "processor/StateText.h"
 #include "content/HarpPresets.h"
+#include "content/PresetFiles.h"
+#include "content/TakeFile.h"
+#include "fuzz/TakeInput.h"
+#include "support/MidiTestWriter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +119,191 @@ TEST (FuzzSeeds, HarpSpecSeedsParse)
         {
             HarpPreset preset ("SEED", "");
             EXPECT_EQ (applyHarpSpec (preset, stored.toString()), 0);
+        });
+    }
+}
+
+namespace
+{
+    juce::MemoryBlock fileBytes (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
+    juce::MemoryBlock xmlBytes (const juce::ValueTree& tree)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        tree.createXml()->writeTo (out);
+        return block;
+    }
+
+    // A user preset as SAVE writes it, less the parameter entries at their defaults (a missing
+    // entry loads as its default), so that a seed stays small.
+    juce::MemoryBlock smallUserPreset (TalvOskaProcessor& p, const juce::File& file)
+    {
+        EXPECT_TRUE (saveUserPreset (p, file).startsWith ("SAVED"));
+        auto tree = juce::ValueTree::fromXml (fileBytes (file).toString());
+        for (int i = tree.getNumChildren(); --i >= 0;)
+        {
+            const auto child = tree.getChild (i);
+            const auto id = child.getProperty ("id").toString();
+            for (const auto& spec : towerSpecs())
+                if (spec.id == id && (float) child.getProperty ("value") == spec.defaultValue)
+                    tree.removeChild (i, nullptr);
+            for (const auto& spec : harpSpecs())
+                if ("harp_" + spec.id == id && (float) child.getProperty ("value") == spec.defaultValue)
+                    tree.removeChild (i, nullptr);
+        }
+        return xmlBytes (tree);
+    }
+}
+
+TEST (FuzzSeeds, UserPresetSeedsLoad)
+{
+    TempHome home;
+    const auto folder = home.dir().getChildFile ("saved");
+    TalvOskaProcessor fresh, filled;
+    fill (filled);
+    const auto a = smallUserPreset (fresh, folder.getChildFile ("init.oska"));
+    const auto b = smallUserPreset (filled, folder.getChildFile ("filled.oska"));
+
+    auto loadsAs = [&] (TalvOskaProcessor& source)
+    {
+        return [&] (const juce::MemoryBlock& stored)
+        {
+            EXPECT_LT (stored.getSize(), 4096u);
+            const auto file = home.dir().getChildFile (source.held.presetName + ".oska");
+            file.replaceWithData (stored.getData(), stored.getSize());
+            TalvOskaProcessor p;
+            ASSERT_TRUE (loadUserPreset (p, file));
+            EXPECT_TRUE (p.held == source.held);
+            float want[kTowerParamCount], got[kTowerParamCount];
+            source.currentTowerValues (want);
+            p.currentTowerValues (got);
+            for (int i = 0; i < kTowerParamCount; ++i)
+                EXPECT_NEAR (got[i], want[i], 1.0e-4) << towerSpecs()[(size_t) i].id;
+        };
+    };
+    check ("user_preset/init.oska", a, loadsAs (fresh));
+    check ("user_preset/filled.oska", b, loadsAs (filled));
+}
+
+TEST (FuzzSeeds, MorvatekPresetSeedsImport)
+{
+    TempHome home;
+    for (int i : { 7, 64 })
+    {
+        // A factory harp sound as the sibling product writes it: plain ids, lanes in MATERIAL.
+        const auto& preset = harpPresets()[(size_t) i];
+        juce::ValueTree root ("TALV_MORVATEK");
+        for (int k = 0; k < kHarpParamCount; ++k)
+        {
+            const auto& spec = harpSpecs()[(size_t) k];
+            if (preset.values[k] != spec.defaultValue)
+                root.appendChild (juce::ValueTree ("PARAM", { { "id", spec.id }, { "value", preset.values[k] } }), nullptr);
+        }
+        Held held;
+        held.lanes = preset.lanes;
+        held.harpClip = "seed.mid";
+        juce::ValueTree material ("MATERIAL");
+        material.copyPropertiesFrom (writeHarp (held), nullptr);
+        root.appendChild (material, nullptr);
+
+        check ("morvatek_preset/factory-" + juce::String (i) + ".morvatek", xmlBytes (root), [&] (const juce::MemoryBlock& stored)
+        {
+            EXPECT_LT (stored.getSize(), 4096u);
+            const auto file = home.dir().getChildFile ("seed.morvatek");
+            file.replaceWithData (stored.getData(), stored.getSize());
+            TalvOskaProcessor p;
+            ASSERT_TRUE (p.importMorvatekPreset (file));
+            EXPECT_TRUE (p.held.lanes == preset.lanes);
+            EXPECT_EQ (p.held.harpClip, "seed.mid");
+        });
+    }
+}
+
+TEST (FuzzSeeds, ClipSeedsImport)
+{
+    TempHome home;
+    using miditest::Track;
+
+    // Two bars of chords on one track; a bass and a tune on two tracks, the tune in running status.
+    Track chords;
+    for (int bar = 0; bar < 2; ++bar)
+        for (int n : { 60, 64, 67 })
+            chords.note ((uint32_t) bar * 1920, 1800, n + 2 * bar, 90 + bar * 20);
+    Track bass, tune;
+    bass.note (0, 960, 36).note (960, 960, 43).note (1920, 1920, 41, 110);
+    tune.event (0, { 0x91, 72, 100 }).event (240, { 72, 0 }).event (240, { 74, 80 }).event (480, { 0x81, 74, 64 })
+        .event (720, { 0x91, 76, 127 }).event (1440, { 76, 0 });
+    const std::pair<const char*, miditest::Bytes> clips[] = {
+        { "clip/chords.mid", miditest::file ({ chords }) },
+        { "clip/two-tracks.mid", miditest::file ({ bass, tune }, 960) },
+    };
+
+    for (const auto& [name, bytes] : clips)
+    {
+        check (name, juce::MemoryBlock (bytes.data(), bytes.size()), [&] (const juce::MemoryBlock& stored)
+        {
+            EXPECT_LT (stored.getSize(), 4096u);
+            const auto file = home.dir().getChildFile ("seed.mid");
+            file.replaceWithData (stored.getData(), stored.getSize());
+            TalvOskaProcessor p;
+            EXPECT_TRUE (p.importClip (file, TalvOskaProcessor::ClipUse::town, 0).startsWith ("TOWN  |  seed  |  "));
+            EXPECT_TRUE (p.importClip (file, TalvOskaProcessor::ClipUse::ringer, 1).startsWith ("RINGER B  |  seed  |  "));
+            EXPECT_TRUE (p.importClipToHarp (file).startsWith ("CLIP  |  seed  |  "));
+            EXPECT_EQ (p.undoManager.getUndoDescriptions().size(), 3);
+        });
+    }
+}
+
+TEST (FuzzSeeds, TakeSeedsBuild)
+{
+    auto note = [] (double time, int n, bool on, int velocity = 100, int channel = 1)
+    {
+        TakeEvent e;
+        e.time = time;
+        e.note = n;
+        e.noteOn = on;
+        e.velocity = velocity;
+        e.channel = channel;
+        return e;
+    };
+    auto tempo = [] (double time, float bpm)
+    {
+        TakeEvent e;
+        e.time = time;
+        e.note = -1;
+        e.bpm = bpm;
+        return e;
+    };
+
+    fuzz::TakeInput simple { "INIT", 120.0, { tempo (4.0, 120.0f), note (4.0, 60, true), note (4.5, 60, false),
+                                              note (5.0, 64, true, 127), note (5.25, 64, false) } };
+    // Two channels, a retriggered note, a chord held past the end, a late tempo record.
+    fuzz::TakeInput busy { "My Sound", 97.5, { note (0.0, 48, true, 80, 2), note (0.0, 60, true), note (0.5, 60, true),
+                                               note (1.0, 60, false), note (1.0, 55, true, 1, 2), tempo (1.5, 140.0f),
+                                               note (3.75, 48, false, 0, 2), note (3.984375, 67, true) } };
+    for (const auto& [name, input] : { std::pair { "take/simple.bin", simple }, std::pair { "take/busy.bin", busy } })
+    {
+        const auto bytes = fuzz::encodeTakeInput (input);
+        check (name, juce::MemoryBlock (bytes.data(), bytes.size()), [&] (const juce::MemoryBlock& stored)
+        {
+            const auto decoded = fuzz::decodeTakeInput (static_cast<const uint8_t*> (stored.getData()), stored.getSize());
+            EXPECT_EQ (decoded.presetName, input.presetName);
+            EXPECT_EQ (decoded.tempo, input.tempo);
+            ASSERT_EQ (decoded.events.size(), input.events.size());
+            for (size_t i = 0; i < decoded.events.size(); ++i)
+            {
+                EXPECT_EQ (decoded.events[i].time, input.events[i].time);
+                EXPECT_EQ (decoded.events[i].note, input.events[i].note);
+                EXPECT_EQ (decoded.events[i].noteOn, input.events[i].noteOn);
+            }
+            double t = decoded.tempo;
+            EXPECT_TRUE (buildTake (decoded.events, t).hasNotes);
         });
     }
 }
