@@ -43,7 +43,10 @@ void TowerEngine::prepare (double newSampleRate)
 
     // Every note still sounding is ended at the next block's first sample.
     for (int i = 0; i < soundingCount; ++i)
+    {
+        sounding[i].startSample = -1;
         sounding[i].endSample = 0;
+    }
 
     out.ensureSize ((size_t) outputBytes);
     lastBlockEnd = -1.0;

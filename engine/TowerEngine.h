@@ -42,7 +42,8 @@ struct TowerEngine
         int32_t note = 0;
         int32_t channel = 1;     // as sent, 1..16
         int32_t ringer = 0;
-        int32_t endSample = 0;   // relative to the current block; may lie beyond it
+        int32_t startSample = -1;   // relative to the current block; -1 once its block is over
+        int32_t endSample = 0;      // relative to the current block; may lie beyond it
     };
 
     // A note whose start falls past the end of its block.

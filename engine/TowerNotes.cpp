@@ -122,19 +122,28 @@ void TowerEngine::startNote (int ringer, int note, int velocity, int channel, in
     }
 
     // The same note on the same channel ends first, at its own end when that came earlier.
-    for (int i = 0; i < soundingCount; ++i)
+    // Notes are made out of time order (ringer by ringer, parked notes last): one that starts
+    // later in this block keeps sounding, and the new note ends the sample before it starts.
+    int64_t end = sample + length;
+    for (int i = 0; i < soundingCount;)
     {
-        if (sounding[i].note == note && sounding[i].channel == channel)
+        const auto& n = sounding[i];
+        if (n.note == note && n.channel == channel)
         {
-            endNote (sounding[i], std::min (sounding[i].endSample, at));
-            removeSounding (i);
-            break;
+            if (n.startSample <= at)
+            {
+                endNote (n, std::min (n.endSample, at));
+                removeSounding (i);
+                continue;
+            }
+            end = std::min<int64_t> (end, n.startSample - 1);
         }
+        ++i;
     }
 
     if (soundingCount >= maxSounding)
     {
-        endNote (sounding[0], at);
+        endNote (sounding[0], std::max (at, sounding[0].startSample));   // never before its note-on
         removeSounding (0);
     }
 
@@ -145,7 +154,8 @@ void TowerEngine::startNote (int ringer, int note, int velocity, int channel, in
     s.note = note;
     s.channel = channel;
     s.ringer = ringer;
-    s.endSample = (int32_t) (sample + length);
+    s.startSample = at;
+    s.endSample = (int32_t) end;
 }
 
 void TowerEngine::endNote (const SoundingNote& n, int sample) noexcept
@@ -207,6 +217,7 @@ void TowerEngine::finishBlock() noexcept
         }
         else
         {
+            n.startSample = -1;   // it started before the next block
             n.endSample -= blockLength;
             sounding[kept++] = n;
         }

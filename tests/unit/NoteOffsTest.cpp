@@ -1,6 +1,8 @@
-// Notes that are already out when INSTRUMENT changes must still end: leaving THE TOWER for TOWER
-// INTO HARP would otherwise send the tower's note-offs into the harp, which takes them as string
-// releases, and a prepare between the blocks must not make the switch forget what was playing.
+// Every note the processor sends ends downstream. Notes that are already out when INSTRUMENT
+// changes (leaving THE TOWER for TOWER INTO HARP would otherwise send the tower's note-offs into
+// the harp, which takes them as string releases; a prepare between the blocks must not make the
+// switch forget what was playing), keys passed on with THRU, and the same note made out of time
+// order by two ringers.
 
 #include "support/EngineHarness.h"
 #include "support/TempHome.h"
@@ -31,7 +33,7 @@ namespace
     }
 }
 
-TEST (InstrumentSwitchNotes, TowerNotesEndWhereverTheSwitchSendsItsOutput)
+TEST (NoteOffs, TowerNotesEndWhereverTheSwitchSendsItsOutput)
 {
     struct Case
     {
@@ -78,7 +80,7 @@ TEST (InstrumentSwitchNotes, TowerNotesEndWhereverTheSwitchSendsItsOutput)
 // A key the tower passed on with THRU sounds downstream until its note-off passes too, whatever
 // happens between: THRU turned off, CALL KEYS turned on, or the switch to an instrument whose
 // harp would take the note-off as a string release.
-TEST (InstrumentSwitchNotes, KeysPassedWithThruGetTheirNoteOffs)
+TEST (NoteOffs, KeysPassedWithThruGetTheirNoteOffs)
 {
     struct Case
     {
@@ -113,4 +115,35 @@ TEST (InstrumentSwitchNotes, KeysPassedWithThruGetTheirNoteOffs)
         for (const auto& [key, count] : openNotes (h.output))
             ADD_FAILURE() << "channel " << key.first << " note " << key.second << ": " << count << " note-ons unmatched";
     }
+}
+
+// Ringers make their notes one after another, not in time order: with HUMAN, ringer B's note on
+// a beat can fall before ringer A's on the same beat. When both are the same note on the same
+// channel (here every note clamps to 127), B's note must not end A's before A's note-on.
+TEST (NoteOffs, SameNoteMadeEarlierInTimeByALaterRinger)
+{
+    TempHome home;
+    EngineHarness h (48000.0, 24000);   // one beat a block at 120 BPM: every step at sample 0
+    h.setTower (T::human, 1.0f);
+    for (int r = 0; r < 2; ++r)
+    {
+        h.setTower (T::ringer (r, T::rOn), 1.0f);
+        h.setTower (T::ringer (r, T::rMethod), 0.0f);   // ROUNDS
+        h.setTower (T::ringer (r, T::rCard), 0.0f);     // PLAIN
+        h.setTower (T::ringer (r, T::rRate), 2.0f);     // 1/4
+        h.setTower (T::ringer (r, T::rOctave), 3.0f);
+        h.setTower (T::ringer (r, T::rGate), 0.5f);
+        h.setTower (T::ringer (r, T::rChannel), 1.0f);
+    }
+    h.playHead.playing = true;
+    h.addInput (0, juce::MidiMessage::noteOn (1, 110, (juce::uint8) 100));
+    h.addInput (24000 * 16, juce::MidiMessage::noteOff (1, 110));
+    h.run (24000 * 20);
+
+    std::map<int, int> notes;
+    for (const auto& e : h.notesOn())
+        ++notes[e.message.getNoteNumber()];
+    ASSERT_GE (notes[127], 16);
+    for (const auto& [key, count] : openNotes (h.output))
+        ADD_FAILURE() << "channel " << key.first << " note " << key.second << ": " << count << " note-ons unmatched";
 }
