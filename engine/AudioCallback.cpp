@@ -214,15 +214,16 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
     lastInstrument = instrument;
 
     // Note-offs of keys that went past while bypassed go past again, whatever the engines take.
-    if (passedWhileBypassed.any())
+    if (passedWhileBypassedCount > 0)
     {
         MidiOut out (flushBuffer, flushBytes);
         for (const auto m : midi)
         {
             const int key = noteOffKey (m.data, m.numBytes);
-            if (key >= 0 && passedWhileBypassed.test ((size_t) key))
+            if (key >= 0 && passedWhileBypassed[key] > 0)
             {
-                passedWhileBypassed.reset ((size_t) key);
+                --passedWhileBypassed[key];
+                --passedWhileBypassedCount;
                 out.add (m.data, m.numBytes, m.samplePosition);
             }
         }
@@ -245,13 +246,20 @@ void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, j
 {
     if (! audio.hasBeenCleared())
         audio.clear();
-    // The input passes unchanged; remember which keys went down so their note-offs pass later.
+    // The input passes unchanged; count the keys that went down so their note-offs pass later.
     for (const auto m : midi)
     {
         if (m.numBytes >= 3 && (m.data[0] & 0xf0) == 0x90 && m.data[2] > 0)
-            passedWhileBypassed.set ((size_t) ((m.data[0] & 0x0f) * 128 + (m.data[1] & 0x7f)));
-        else if (const int key = noteOffKey (m.data, m.numBytes); key >= 0)
-            passedWhileBypassed.reset ((size_t) key);
+        {
+            auto& n = passedWhileBypassed[(m.data[0] & 0x0f) * 128 + (m.data[1] & 0x7f)];
+            if (n < 255)
+                ++n, ++passedWhileBypassedCount;
+        }
+        else if (const int key = noteOffKey (m.data, m.numBytes); key >= 0 && passedWhileBypassed[key] > 0)
+        {
+            --passedWhileBypassed[key];
+            --passedWhileBypassedCount;
+        }
     }
 
     flushBuffer.clear();

@@ -136,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.harp.~HarpEngine();
     new (&p.harp) HarpEngine();
     p.lastInstrument = -1;
-    p.passedWhileBypassed.reset();
+    std::fill (std::begin (p.passedWhileBypassed), std::end (p.passedWhileBypassed), (uint8_t) 0);
+    p.passedWhileBypassedCount = 0;
     Head head;
     p.setPlayHead (&head);
 

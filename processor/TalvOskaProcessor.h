@@ -11,7 +11,6 @@
 
 #include <array>
 #include <atomic>
-#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,9 +137,10 @@ public:
     HarpEngine harp;
     juce::MidiBuffer flushBuffer;
     int lastInstrument = -1;
-    // Keys whose note-on went past while the host bypassed us (channel x 128 + note): their
-    // note-offs must go past too once we play again, or the next instrument hangs them.
-    std::bitset<2048> passedWhileBypassed;
+    // Note-ons that went past while the host bypassed us, counted per key (channel x 128 + note):
+    // as many note-offs must go past too once we play again, or the next instrument hangs them.
+    uint8_t passedWhileBypassed[2048] = {};
+    int passedWhileBypassedCount = 0;
     bool takeFromHarp = false;
     Held held;
     std::optional<Held> laneEditStart;

@@ -213,6 +213,22 @@ TEST_F (Callback, NoteOffOfAKeyPressedWhileBypassedGoesPast)
             if (e.message.isNoteOff() && e.message.getChannel() == 3 && e.message.getNoteNumber() == 64)
                 ++offs;
         EXPECT_GE (offs, 1) << "instrument " << instrument;
-        EXPECT_FALSE (p.passedWhileBypassed.any());
+        EXPECT_EQ (p.passedWhileBypassedCount, 0);
     }
+
+    // A key struck several times while bypassed gets as many note-offs.
+    h->setTower (T::instrument, 0.0f);
+    juce::MidiBuffer bypassed;
+    for (int i = 0; i < 3; ++i)
+        bypassed.addEvent (juce::MidiMessage::noteOn (5, 11, (juce::uint8) 90), i);
+    p.processBlockBypassed (audio, bypassed);
+    h->output.clear();
+    for (int i = 0; i < 3; ++i)
+        h->addInput (h->position + 30 + i, juce::MidiMessage::noteOff (5, 11));
+    h->run (512);
+    int offs = 0;
+    for (const auto& e : h->output)
+        offs += e.message.isNoteOff() && e.message.getChannel() == 5 && e.message.getNoteNumber() == 11 ? 1 : 0;
+    EXPECT_EQ (offs, 3);
+    EXPECT_EQ (p.passedWhileBypassedCount, 0);
 }

@@ -287,8 +287,10 @@ TEST (FuzzSeeds, TakeSeedsBuild)
     fuzz::TakeInput busy { "My Sound", 97.5, { note (0.0, 48, true, 80, 2), note (0.0, 60, true), note (0.5, 60, true),
                                                note (1.0, 60, false), note (1.0, 55, true, 1, 2), tempo (1.5, 140.0f),
                                                note (3.75, 48, false, 0, 2), note (3.984375, 67, true) } };
-    for (const auto& [name, input] : { std::pair { "take/simple.bin", simple }, std::pair { "take/busy.bin", busy } })
+    for (const auto& seed : { std::pair { "take/simple.bin", simple }, std::pair { "take/busy.bin", busy } })
     {
+        const auto& name = seed.first;
+        const auto& input = seed.second;   // a plain reference: lambdas may capture it
         const auto bytes = fuzz::encodeTakeInput (input);
         check (name, juce::MemoryBlock (bytes.data(), bytes.size()), [&] (const juce::MemoryBlock& stored)
         {
