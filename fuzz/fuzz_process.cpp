@@ -7,33 +7,14 @@
 // bypassed: every note-on it sent must then have had its note-off.
 
 #include "FuzzSupport.h"
+#include "tests/support/ScriptedPlayHead.h"
 
 #include <map>
 #include <new>
 
 namespace
 {
-    class Head : public juce::AudioPlayHead
-    {
-    public:
-        bool present = true;
-        double bpm = 120.0;
-        int numerator = 4;
-        double ppq = 0.0;
-        bool playing = false;
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            if (! present)
-                return {};
-            PositionInfo info;
-            info.setBpm (bpm);
-            info.setTimeSignature (TimeSignature { numerator, 4 });
-            info.setPpqPosition (ppq);
-            info.setIsPlaying (playing);
-            return info;
-        }
-    };
+    using Head = ScriptedPlayHead;
 
     int expectedLength (int status)
     {
