@@ -251,9 +251,8 @@ void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, j
     {
         if (m.numBytes >= 3 && (m.data[0] & 0xf0) == 0x90 && m.data[2] > 0)
         {
-            auto& n = passedWhileBypassed[(m.data[0] & 0x0f) * 128 + (m.data[1] & 0x7f)];
-            if (n < 255)
-                ++n, ++passedWhileBypassedCount;
+            ++passedWhileBypassed[(m.data[0] & 0x0f) * 128 + (m.data[1] & 0x7f)];
+            ++passedWhileBypassedCount;
         }
         else if (const int key = noteOffKey (m.data, m.numBytes); key >= 0 && passedWhileBypassed[key] > 0)
         {

@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.harp.~HarpEngine();
     new (&p.harp) HarpEngine();
     p.lastInstrument = -1;
-    std::fill (std::begin (p.passedWhileBypassed), std::end (p.passedWhileBypassed), (uint8_t) 0);
+    std::fill (std::begin (p.passedWhileBypassed), std::end (p.passedWhileBypassed), 0);
     p.passedWhileBypassedCount = 0;
     Head head;
     p.setPlayHead (&head);
@@ -304,14 +304,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             rate = 44100.0;
     }
 
-    // The host lets go of every key it holds, plays on a little, then bypasses the plug-in.
+    // The host lets go of every key it holds, plays on a little, then bypasses the plug-in. A key
+    // pressed while bypassed went past as it came; its note-off must go past too in the block
+    // that releases it.
     runBlock (maxBlock, false, true);
-    // A bypassed block passes its input through unchanged, so a key pressed while bypassed sounds
-    // downstream and is released only by a note-off that also passes a bypassed block. The host
-    // sends the releases once more, bypassed, unless FUZZ_STRICT_BYPASS asks to see those notes
-    // (fuzz/crashes/process-bypass-passthrough-note-stuck.bin).
-    if (std::getenv ("FUZZ_STRICT_BYPASS") == nullptr)
-        pending = releases;
     runBlock (juce::jmax (1, maxBlock / 2), true);
 
     if (! checker.sounding.empty())

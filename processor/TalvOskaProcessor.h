@@ -139,7 +139,7 @@ public:
     int lastInstrument = -1;
     // Note-ons that went past while the host bypassed us, counted per key (channel x 128 + note):
     // as many note-offs must go past too once we play again, or the next instrument hangs them.
-    uint8_t passedWhileBypassed[2048] = {};
+    int32_t passedWhileBypassed[2048] = {};
     int passedWhileBypassedCount = 0;
     bool takeFromHarp = false;
     Held held;
