@@ -184,7 +184,7 @@ namespace
         return -1;
     }
 
-    // A number of the spec: only the characters "-0123456789." (the empty text reads as 0).
+    // A number in a preset spec: only the characters "-0123456789." (the empty text reads as 0).
     bool readNumber (const juce::String& text, double& result)
     {
         if (! text.containsOnly ("-0123456789."))
