@@ -10,14 +10,6 @@
 // realloc, not operator new, and libstdc++'s operator new calls malloc, so both are seen.
 // Under AddressSanitizer, which owns malloc, operator new is counted instead.
 
-#if defined(__SANITIZE_ADDRESS__)
- #define TALV_OSKA_ASAN 1
-#elif defined(__has_feature)
- #if __has_feature(address_sanitizer)
-  #define TALV_OSKA_ASAN 1
- #endif
-#endif
-
 namespace
 {
     thread_local std::size_t allocations = 0;

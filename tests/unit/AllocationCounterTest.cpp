@@ -15,6 +15,7 @@ TEST (AllocationCounter, SeesNewAndBufferGrowth)
         auto p = std::make_unique<int> (3);
         EXPECT_GE (counter.count(), 1u);
     }
+   #if ! TALV_OSKA_ASAN   // AddressSanitizer owns malloc and realloc: only operator new is counted there
     {
         juce::MidiBuffer buffer;
         buffer.ensureSize (16);
@@ -23,6 +24,7 @@ TEST (AllocationCounter, SeesNewAndBufferGrowth)
             buffer.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), i);
         EXPECT_GE (counter.count(), 1u);
     }
+   #endif
     {
         juce::MidiBuffer buffer;
         buffer.ensureSize (4096);
