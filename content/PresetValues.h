@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

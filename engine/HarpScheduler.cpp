@@ -5,7 +5,7 @@
 #include "engine/HarpEngine.h"
 #include "engine/HarpScales.h"
 #include "engine/HarpValues.h"
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "engine/HarpScales.h"
 #include "engine/HarpValues.h"
 #include "engine/Harmony.h"
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 #include <climits>
 #include <cmath>

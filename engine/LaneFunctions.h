@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/Held.h"
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 #include <juce_core/juce_core.h>
 

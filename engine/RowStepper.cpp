@@ -1,6 +1,6 @@
 #include "engine/RowStepper.h"
 
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 static_assert (sizeof (RowStepper) == 96, "the stepper is copied for every look-ahead step");
 

@@ -1,4 +1,4 @@
-#include "ParamSpecMakers.h"
+#include "ParameterMakers.h"
 
 const double harpRateBeats[17] = { 1.0 / 16.0, 1.0 / 12.0, 1.0 / 8.0, 1.0 / 6.0, 3.0 / 16.0, 1.0 / 4.0,
                                    1.0 / 3.0, 3.0 / 8.0, 1.0 / 2.0, 2.0 / 3.0, 3.0 / 4.0, 1.0,

@@ -1,6 +1,6 @@
 #include "processor/MidiMap.h"
 
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 #include "processor/Held.h"
 #include "processor/MaterialSnapshot.h"
 #include "engine/TowerEngine.h"

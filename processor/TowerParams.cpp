@@ -1,4 +1,4 @@
-#include "ParamSpecMakers.h"
+#include "ParameterMakers.h"
 
 #include <cmath>
 

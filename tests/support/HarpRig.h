@@ -2,7 +2,7 @@
 
 #include "support/EngineHarness.h"
 #include "support/TempHome.h"
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 #include <gtest/gtest.h>
 

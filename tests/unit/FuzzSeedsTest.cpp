@@ -115,7 +115,7 @@ TEST (FuzzSeeds, HarpSpecSeedsParse)
     {
         const juce::String spec (harpPresetSources[i].spec);
         juce::MemoryBlock block (spec.toRawUTF8(), spec.getNumBytesAsUTF8());
-        check ("harp_spec/factory-" + juce::String (i) + ".txt", block, [] (const juce::MemoryBlock& stored)
+        check ("harp_text/factory-" + juce::String (i) + ".txt", block, [] (const juce::MemoryBlock& stored)
         {
             HarpPreset preset ("SEED", "");
             EXPECT_EQ (applyHarpSpec (preset, stored.toString()), 0);

@@ -1,5 +1,5 @@
 #include "processor/MidiMap.h"
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 #include "processor/SafeXml.h"
 #include "support/TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParamSpec.h"
+#include "processor/ParameterTables.h"
 
 // The five ways a parameter spec is made; fields a way does not name keep their defaults
 // (no unit, no skew centre, no choices).
