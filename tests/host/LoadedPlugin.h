@@ -35,7 +35,7 @@ struct LoadedPlugin : ::testing::Test
 {
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-host", "", false);
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("talv-host-" + juce::Uuid().toString());   // unique across parallel test processes
         home.createDirectory();
        #if ! _WIN32
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);

@@ -11,7 +11,7 @@ class TempHome
 public:
     TempHome()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("talv-oska-home", "", false))
+                      .getChildFile ("talv-oska-home-" + juce::Uuid().toString()))   // unique across parallel test processes
     {
         folder.createDirectory();
         if (const char* old = std::getenv ("HOME"))
