@@ -15,6 +15,13 @@ namespace
         return std::isfinite (d) ? d : fallback;
     }
 
+    // Numbers written with four decimals are read at that resolution too, so that a state that
+    // was restored saves the same text again and restores to the same values.
+    double toFourDecimals (double d)
+    {
+        return std::round (d * 10000.0) / 10000.0;
+    }
+
     // The pieces between single spaces, empty ones included, in one pass over the text
     // (indexing a UTF-8 string by character walks it from the start each time).
     juce::StringArray splitAtSpaces (const juce::String& text)
@@ -154,7 +161,8 @@ void readMaterial (const juce::ValueTree& tree, Held& held)
         const auto lengthVar = tree.getProperty ("cardLength" + letter);
         const int length = lengthVar.isVoid() ? text.length() : lengthVar.toString().getIntValue();
         card.length = juce::jlimit (1, 32, length);
-        for (int i = 0; i < 32 && i < text.length(); ++i)
+        // Steps past the card's length are not saved, so they are not read either.
+        for (int i = 0; i < card.length && i < text.length(); ++i)
         {
             const auto c = text[i];
             card.step[i] = c < '1' ? 0 : (uint8_t) juce::jmin (2, (int) (c - '0'));
@@ -173,8 +181,8 @@ void readMaterial (const juce::ValueTree& tree, Held& held)
 
             ClipNote n;
             // Starts and lengths from outside are kept finite, non-negative and of sane size.
-            n.start = juce::jlimit (0.0, maxClipBeats, finiteOr (parts[0], 0.0));
-            n.length = finiteOr (parts[1], 0.25);
+            n.start = juce::jlimit (0.0, maxClipBeats, toFourDecimals (finiteOr (parts[0], 0.0)));
+            n.length = toFourDecimals (finiteOr (parts[1], 0.25));
             n.length = n.length > 0.0 ? juce::jmin (n.length, maxClipBeats) : 0.25;
             n.note = juce::jlimit (0, 127, parts[2].getIntValue());
             n.velocity = juce::jlimit (1, 127, parts[3].getIntValue());
@@ -226,7 +234,7 @@ void readHarp (const juce::ValueTree& tree, Held& held)
             const double d = pieces[s].getDoubleValue();
             if (! std::isfinite (d))
                 continue;
-            held.lanes.lane[k][s] = juce::jlimit (range.min, range.max, (float) d);
+            held.lanes.lane[k][s] = (float) juce::jlimit ((double) range.min, (double) range.max, toFourDecimals (d));
         }
     }
 

@@ -101,8 +101,9 @@ TEST (FuzzRegression, StateWithIncompleteOrForeignParamChildren)
     p.harpParams[lane6On]->setValueNotifyingHost (0.0f);
     p.towerParams[TowerIndex::bells]->setValueNotifyingHost (p.towerParams[TowerIndex::bells]->convertTo0to1 (3.0f));
 
-    p.setStateInformation (stateBlock ("<TALV_OSKA><PARAM id=\"harp_lane6On\"/><PARAM id=\"tempo\" value=\"90\"/>"
-                                       "<FOO id=\"colour\" value=\"nan\"/><BAR id=\"swing\" value=\"7\"/></TALV_OSKA>").getData(), 200);
+    const auto block = stateBlock ("<TALV_OSKA><PARAM id=\"harp_lane6On\"/><PARAM id=\"tempo\" value=\"90\"/>"
+                                   "<FOO id=\"colour\" value=\"nan\"/><BAR id=\"swing\" value=\"7\"/></TALV_OSKA>");
+    p.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (plainValue (p.harpParams[lane6On]), harpSpecs()[(size_t) lane6On].defaultValue);
     EXPECT_EQ (plainValue (p.towerParams[TowerIndex::bells]), 3.0f);   // absent: kept
     EXPECT_NEAR (plainValue (p.towerParams[TowerIndex::tempo]), 90.0f, 0.01f);
@@ -120,6 +121,36 @@ TEST (FuzzRegression, StateWithIncompleteOrForeignParamChildren)
     q.setStateInformation (first.getData(), (int) first.getSize());
     q.getStateInformation (second);
     EXPECT_EQ (first, second);
+}
+
+// Lane values and ringer clip times are saved with four decimals but were read at full precision,
+// and card steps past the card's length were read though never saved: a restored state saved and
+// restored again came back different.
+TEST (FuzzRegression, RestoredStateRestoresToItself)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    const auto block = stateBlock ("<TALV_OSKA><MATERIAL cardA=\"2001000\" cardLengthA=\"3\""
+                                   " ringerClipB=\"0.00004:0.12345:60:100 1.99996:0.00004:62:90\" ringerClipBeatsB=\"2\"/>"
+                                   "<HARP lane2=\"0.75075 0.33333\" lane0=\"7.00005\"/></TALV_OSKA>");
+    p.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (p.held.material.cards[0].step[3], 0);
+    const auto& notes = p.held.material.ringerClips[1].notes;
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0].start, 0.0);
+    EXPECT_EQ (notes[0].length, 0.1235);   // rounded half away from zero, as written
+    EXPECT_EQ (notes[1].start, 2.0);
+    EXPECT_EQ (notes[1].length, 0.25);     // rounds to nothing: the default length
+    EXPECT_FLOAT_EQ (p.held.lanes.lane[2][0], 0.7508f);
+
+    juce::MemoryBlock first, second;
+    p.getStateInformation (first);
+    TalvOskaProcessor q;
+    q.setStateInformation (first.getData(), (int) first.getSize());
+    q.getStateInformation (second);
+    EXPECT_EQ (first, second);
+    EXPECT_TRUE (q.held == p.held);
 }
 
 namespace
