@@ -1,15 +1,23 @@
 #include "processor/SafeXml.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 // Follows the markup the way juce::XmlDocument reads it and finds how deep its elements nest.
 // Whatever this scanner cannot follow is refused, so it never counts less nesting than the
 // parser would recurse into: the parser stops at the first error, and this scanner refuses it.
-static bool nestingWithinLimit (const char* p, const char* end, int limit)
+// A start tag that names one attribute twice is refused too (JUCE's parser keeps both, and the
+// value tree made from it would then write back only one), as is one with more attributes than
+// maxXmlAttributes (adding attributes to an element one by one costs the square of their count).
+static bool structureWithinLimits (const char* p, const char* end, int limit)
 {
+    std::vector<std::string_view> names;
+
     auto isSpace = [] (char c) { return c == ' ' || (c >= 9 && c <= 13); };
     auto isNameChar = [] (char c)
     {
@@ -65,6 +73,7 @@ static bool nestingWithinLimit (const char* p, const char* end, int limit)
         else
         {
             // A start tag: name, then attributes whose values are quoted, then '>' or "/>".
+            names.clear();
             ++p;
             while (p < end && isSpace (*p))
                 ++p;
@@ -79,6 +88,13 @@ static bool nestingWithinLimit (const char* p, const char* end, int limit)
                     ++p;
                 if (p >= end)
                     return false;
+
+                if (*p == '>' || startsWith (p, "/>"))
+                {
+                    std::sort (names.begin(), names.end());
+                    if (std::adjacent_find (names.begin(), names.end()) != names.end())
+                        return false;
+                }
 
                 if (startsWith (p, "/>"))
                 {
@@ -97,10 +113,12 @@ static bool nestingWithinLimit (const char* p, const char* end, int limit)
                     break;
                 }
 
-                if (! isNameChar (*p))
+                if (! isNameChar (*p) || (int) names.size() >= maxXmlAttributes)
                     return false;
+                const char* const name = p;
                 while (p < end && isNameChar (*p))
                     ++p;
+                names.emplace_back (name, (size_t) (p - name));
                 while (p < end && isSpace (*p))
                     ++p;
                 if (p >= end || *p != '=')
@@ -133,7 +151,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)
         return {};
 
     const char* utf8 = text.toRawUTF8();
-    if (! nestingWithinLimit (utf8, utf8 + text.getNumBytesAsUTF8(), maxXmlDepth))
+    if (! structureWithinLimits (utf8, utf8 + text.getNumBytesAsUTF8(), maxXmlDepth))
         return {};
 
     // Parsed from the text alone: the document has no input source to resolve other files from.

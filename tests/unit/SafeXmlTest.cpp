@@ -12,6 +12,14 @@ static juce::String nestedText (int depth)
     return juce::String::repeatedString ("<e>", depth) + juce::String::repeatedString ("</e>", depth);
 }
 
+static juce::String manyAttributes (int count)
+{
+    juce::String text ("<r");
+    for (int i = 0; i < count; ++i)
+        text << " a" << i << "=\"1\"";
+    return text + "/>";
+}
+
 TEST (SafeXml, RefusesDeclarationsAndDeepNesting)
 {
     struct Case
@@ -29,6 +37,9 @@ TEST (SafeXml, RefusesDeclarationsAndDeepNesting)
         { "nesting past the limit", nestedText (maxXmlDepth + 1) },
         { "very deep nesting", juce::String::repeatedString ("<e>", 300000) },
         { "unquoted value hiding nesting", "<r a=b \"" + juce::String::repeatedString ("<e>", maxXmlDepth + 5) },
+        { "one attribute named twice", R"(<r><PARAM id="a" value="1"id="b"/></r>)" },
+        { "an attribute twice on the document element", "<r a='1' b='2' a='1'></r>" },
+        { "attributes past the limit", manyAttributes (maxXmlAttributes + 1) },
         { "unterminated comment", "<r><!-- </r>" },
         { "unterminated close tag", "<r><x/></r" },
         { "not xml", "hello" },
@@ -42,6 +53,8 @@ TEST (SafeXml, RefusesDeclarationsAndDeepNesting)
 TEST (SafeXml, ParsesOrdinaryDocuments)
 {
     EXPECT_NE (parseXmlSafely (nestedText (maxXmlDepth)), nullptr);
+    EXPECT_NE (parseXmlSafely (manyAttributes (maxXmlAttributes)), nullptr);
+    EXPECT_NE (parseXmlSafely ("<r a='1' ab='2'><e a='3' b='4'/><e a='5'/></r>"), nullptr);
 
     // Markup inside values, comments, CDATA and instructions is not nesting.
     const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<!-- <c><c> -->\n"
