@@ -75,10 +75,14 @@ TEST_F (HostState, ProgramsAreTheFactoryPresets)
     a->setCurrentProgram (40);
     EXPECT_EQ (a->getCurrentProgram(), 40);
 
-    // The chosen program survives a save and restore into a fresh instance.
+    // The chosen program survives a save and restore into a fresh instance, with the values it
+    // set: program 40 is the first harp preset, so the instrument is the harp. (JUCE 7's VST3
+    // hosting does not take the values a plug-in reports from its process call into what the
+    // host reads, so the loaded instance shows them only after a restore.)
     juce::MemoryBlock state;
     a->getStateInformation (state);
     auto b = create();
     b->setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (b->getCurrentProgram(), 40);
+    EXPECT_EQ (byName (*b, "INSTRUMENT")->getCurrentValueAsText(), "THE HARP");
 }
