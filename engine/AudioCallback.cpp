@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr int inputBytes = 8192;
+    constexpr int inputBytes = 32768;
     constexpr int flushBytes = 32768;   // the note-offs of a switch or a bypass
 
     // The controller map and MIDI learn, for one controller message.
@@ -81,22 +81,27 @@ namespace
     }
 
     // Puts the events of front (all at sample 0 or later) ahead of the events of midi at the
-    // same samples, in time order and linear time, through scratch (whose room is
-    // scratchBytes); the result replaces midi's contents. Events past the room are dropped.
-    // Channel x 128 + note of a note-off (or a note-on of velocity 0), else -1.
-    int noteOffKey (const juce::uint8* d, int size) noexcept
-    {
-        if (size < 3)
-            return -1;
-        const int type = d[0] & 0xf0;
-        if (type == 0x80 || (type == 0x90 && d[2] == 0))
-            return (d[0] & 0x0f) * 128 + (d[1] & 0x7f);
-        return -1;
-    }
-
+    // same samples, in time order and linear time, through scratch (whose room is scratchBytes);
+    // the result replaces midi's contents. When the room cannot take everything, every event of
+    // front and every note-off of midi go first and the other events of midi are dropped from
+    // the end; a note-off that still finds no room is owed to a later block.
     void mergeInFront (juce::MidiBuffer& midi, const juce::MidiBuffer& front,
-                       juce::MidiBuffer& scratch, int scratchBytes)
+                       juce::MidiBuffer& scratch, int scratchBytes, OwedNoteOffs& owed)
     {
+        juce::int64 total = 0, always = 0;
+        for (const auto m : front)
+        {
+            total += bytesInBuffer (m.numBytes);
+            always += bytesInBuffer (m.numBytes);
+        }
+        for (const auto m : midi)
+        {
+            total += bytesInBuffer (m.numBytes);
+            if (noteOffKey (m.data, m.numBytes) >= 0)
+                always += bytesInBuffer (m.numBytes);
+        }
+        NoteOffsFirst choose (scratchBytes, total, always);
+
         scratch.clear();
         {
             MidiOut out (scratch, scratchBytes);
@@ -107,8 +112,10 @@ namespace
                 const bool takeFront = b == bEnd || (a != aEnd && (*a).samplePosition <= (*b).samplePosition);
                 const auto m = takeFront ? *a : *b;
                 if (takeFront) ++a; else ++b;
-                if (m.samplePosition >= 0 && m.numBytes > 0)
-                    out.add (m.data, m.numBytes, m.samplePosition);
+                if (m.samplePosition < 0 || m.numBytes <= 0 || ! (takeFront || choose.keep (m.data, m.numBytes)))
+                    continue;
+                if (! out.add (m.data, m.numBytes, m.samplePosition))
+                    owed.owe (noteOffKey (m.data, m.numBytes));
             }
         }
         midi.swapWith (scratch);
@@ -155,24 +162,35 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
     const bool programs = programChange.load();
     if (channel != 0 || ! programs)
     {
+        auto passes = [channel, programs] (const juce::uint8* d, int size)
+        {
+            if (size < 1)
+                return false;
+            const int status = d[0];
+            if (status < 0x80 || status >= 0xf0)
+                return true;
+            if ((status & 0xf0) == 0xc0 && ! programs)
+                return false;
+            return channel == 0 || (status & 0x0f) == channel - 1;
+        };
+
+        // A flood larger than the room keeps its note-offs: a key released must be released.
+        juce::int64 total = 0, noteOffs = 0;
+        for (const auto m : midi)
+            if (passes (m.data, m.numBytes))
+            {
+                total += bytesInBuffer (m.numBytes);
+                if (noteOffKey (m.data, m.numBytes) >= 0)
+                    noteOffs += bytesInBuffer (m.numBytes);
+            }
+        NoteOffsFirst choose (inputBytes, total, noteOffs);
+
         filteredInput.clear();
         filteredInput.ensureSize (inputBytes);   // the host's old storage after a swap: room once
         MidiOut out (filteredInput, inputBytes);
         for (const auto m : midi)
-        {
-            if (m.numBytes < 1)
-                continue;
-            const int status = m.data[0];
-            bool pass = true;
-            if (status >= 0x80 && status < 0xf0)
-            {
-                pass = channel == 0 || (status & 0x0f) == channel - 1;
-                if ((status & 0xf0) == 0xc0 && ! programs)
-                    pass = false;
-            }
-            if (pass)
+            if (passes (m.data, m.numBytes) && choose.keep (m.data, m.numBytes))
                 out.add (m.data, m.numBytes, m.samplePosition);
-        }
         midi.swapWith (filteredInput);
     }
 
@@ -213,6 +231,13 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
     }
     lastInstrument = instrument;
 
+    // Note-offs owed from a flooded block, after the switch's own.
+    if (owedNoteOffs.total > 0)
+    {
+        MidiOut out (flushBuffer, flushBytes);
+        owedNoteOffs.pay (out);
+    }
+
     // Note-offs of keys that went past while bypassed go past again, whatever the engines take.
     if (passedWhileBypassedCount > 0)
     {
@@ -224,7 +249,8 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
             {
                 --passedWhileBypassed[key];
                 --passedWhileBypassedCount;
-                out.add (m.data, m.numBytes, m.samplePosition);
+                if (! out.add (m.data, m.numBytes, m.samplePosition))
+                    owedNoteOffs.owe (key);
             }
         }
     }
@@ -239,14 +265,16 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
 
     // 9. The switch's note-offs join the output.
     if (! flushBuffer.isEmpty())
-        mergeInFront (midi, flushBuffer, tower.out, TowerEngine::outputBytes);
+        mergeInFront (midi, flushBuffer, tower.out, TowerEngine::outputBytes, owedNoteOffs);
 }
 
 void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     if (! audio.hasBeenCleared())
         audio.clear();
-    // The input passes unchanged; count the keys that went down so their note-offs pass later.
+    // The input passes unchanged (unless the engines' note-offs join a flood too large for the
+    // room, which then keeps its note-offs first); count the keys that went down so their
+    // note-offs pass later.
     for (const auto m : midi)
     {
         if (m.numBytes >= 3 && (m.data[0] & 0xf0) == 0x90 && m.data[2] > 0)
@@ -264,6 +292,11 @@ void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, j
     flushBuffer.clear();
     tower.flush (flushBuffer, flushBytes);
     harp.flush (flushBuffer);
+    if (owedNoteOffs.total > 0)
+    {
+        MidiOut out (flushBuffer, flushBytes);
+        owedNoteOffs.pay (out);
+    }
     if (! flushBuffer.isEmpty())
-        mergeInFront (midi, flushBuffer, tower.out, TowerEngine::outputBytes);
+        mergeInFront (midi, flushBuffer, tower.out, TowerEngine::outputBytes, owedNoteOffs);
 }

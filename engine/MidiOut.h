@@ -3,7 +3,25 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
+
+// Channel x 128 + note of a note-off (or a note-on of velocity 0), else -1.
+inline int noteOffKey (const juce::uint8* d, int size) noexcept
+{
+    if (d == nullptr || size < 3)
+        return -1;
+    const int type = d[0] & 0xf0;
+    if (type == 0x80 || (type == 0x90 && d[2] == 0))
+        return (d[0] & 0x0f) * 128 + (d[1] & 0x7f);
+    return -1;
+}
+
+// The bytes one event of numBytes takes in a juce::MidiBuffer: its sample, its size, its data.
+constexpr int bytesInBuffer (int numBytes) noexcept
+{
+    return (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + numBytes;
+}
 
 // Writes MIDI events into a buffer whose room was reserved in prepareToPlay, in time linear in
 // the number of events: events in time order are appended at the end (juce::MidiBuffer::addEvent
@@ -58,4 +76,57 @@ private:
     juce::MidiBuffer* buffer = nullptr;
     int capacity = 0;
     int lastSample = INT_MIN;
+};
+
+// Chooses which events of a stream go into a room that may be too small for all of them. When
+// they all fit, every one. Otherwise every note-off first (a lost note-off leaves a note sounding
+// for ever), and of the other events those from the start while room remains for them.
+class NoteOffsFirst
+{
+public:
+    // total: the bytes of every event of the stream; noteOffs: the bytes of its note-offs and of
+    // anything else that is always kept.
+    NoteOffsFirst (int roomBytes, juce::int64 total, juce::int64 noteOffs) noexcept
+        : otherRoom (total <= roomBytes ? INT64_MAX : roomBytes - noteOffs) {}
+
+    bool keep (const juce::uint8* bytes, int numBytes) noexcept
+    {
+        if (noteOffKey (bytes, numBytes) >= 0)
+            return true;
+        otherRoom -= bytesInBuffer (numBytes);
+        return otherRoom >= 0;
+    }
+
+private:
+    juce::int64 otherRoom;
+};
+
+// Note-offs that found no room in a block's output: they are sent at the start of a later block.
+struct OwedNoteOffs
+{
+    int32_t count[16 * 128] = {};
+    int total = 0;
+
+    void owe (int key) noexcept
+    {
+        if (key >= 0 && key < 16 * 128)
+        {
+            ++count[key];
+            ++total;
+        }
+    }
+
+    // Sends at sample 0 of out as many as fit; the rest stay owed.
+    void pay (MidiOut& out) noexcept
+    {
+        for (int key = 0; key < 16 * 128 && total > 0; ++key)
+            while (count[key] > 0)
+            {
+                const juce::uint8 off[3] = { (juce::uint8) (0x80 | (key / 128)), (juce::uint8) (key % 128), 0 };
+                if (! out.add (off, 3, 0))
+                    return;
+                --count[key];
+                --total;
+            }
+    }
 };

@@ -6,6 +6,7 @@
 #include "engine/TowerEngine.h"
 #include "engine/HarpEngine.h"
 #include "engine/TakeTap.h"
+#include "engine/MidiOut.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -141,6 +142,8 @@ public:
     // as many note-offs must go past too once we play again, or the next instrument hangs them.
     int32_t passedWhileBypassed[2048] = {};
     int passedWhileBypassedCount = 0;
+    // Note-offs a flood left no room for in a block's output: sent first in the next blocks.
+    OwedNoteOffs owedNoteOffs;
     bool takeFromHarp = false;
     Held held;
     std::optional<Held> laneEditStart;

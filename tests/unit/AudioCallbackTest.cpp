@@ -232,3 +232,63 @@ TEST_F (Callback, NoteOffOfAKeyPressedWhileBypassedGoesPast)
     EXPECT_EQ (offs, 3);
     EXPECT_EQ (p.passedWhileBypassedCount, 0);
 }
+
+// A flood of input larger than the output's room keeps every note-off: when the engines' own
+// note-offs must join a bypassed block, the controllers give way; note-offs of keys that went
+// past while bypassed and find no room in one block follow in the next.
+TEST_F (Callback, FloodsKeepTheirNoteOffs)
+{
+    auto& p = h->processor;
+    juce::AudioBuffer<float> audio (2, 512);
+
+    h->setTower (T::ringer (0, T::rGate), 2.0f);
+    h->addInput (0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    h->run (1024);
+    const int sounding = p.tower.soundingCount;
+    ASSERT_GT (sounding, 0);
+
+    // Bypassed: 100 keys down, 5000 controllers, the 100 keys up, with the tower's notes ending.
+    juce::MidiBuffer flood;
+    for (int k = 0; k < 100; ++k)
+        flood.addEvent (juce::MidiMessage::noteOn (2, k, (juce::uint8) 90), 0);
+    for (int i = 0; i < 5000; ++i)
+        flood.addEvent (juce::MidiMessage::controllerEvent (2, 1, i % 128), 1);
+    for (int k = 0; k < 100; ++k)
+        flood.addEvent (juce::MidiMessage::noteOff (2, k), 2);
+    p.processBlockBypassed (audio, flood);
+    int offs = 0, ons = 0;
+    for (const auto m : flood)
+    {
+        offs += m.getMessage().isNoteOff() ? 1 : 0;
+        ons += m.getMessage().isNoteOn() ? 1 : 0;
+    }
+    EXPECT_EQ (offs, sounding + 100);
+    EXPECT_EQ (ons, 100);
+    EXPECT_EQ (p.passedWhileBypassedCount, 0);
+
+    // One key struck 6000 times while bypassed (over several blocks), released 6000 times in one
+    // block: more note-offs than one block's room holds; the rest come at the start of the next.
+    for (int b = 0; b < 6; ++b)
+    {
+        juce::MidiBuffer ons1000;
+        for (int i = 0; i < 1000; ++i)
+            ons1000.addEvent (juce::MidiMessage::noteOn (4, 40, (juce::uint8) 90), i % 512);
+        p.processBlockBypassed (audio, ons1000);
+    }
+    EXPECT_EQ (p.passedWhileBypassedCount, 6000);
+    h->output.clear();
+    for (int i = 0; i < 6000; ++i)
+        h->addInput (h->position + 100, juce::MidiMessage::noteOff (4, 40));
+    h->run (512);
+    const auto counted = [this]
+    {
+        int n = 0;
+        for (const auto& e : h->output)
+            n += e.message.isNoteOff() && e.message.getChannel() == 4 && e.message.getNoteNumber() == 40 ? 1 : 0;
+        return n;
+    };
+    EXPECT_LT (counted(), 6000);
+    h->run (512);
+    EXPECT_EQ (counted(), 6000);
+    EXPECT_EQ (p.owedNoteOffs.total, 0);
+}
