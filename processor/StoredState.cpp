@@ -101,7 +101,11 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (length <= 0 || length > 0x7fffffff)
         return;
     const auto available = (size_t) juce::jmin (length, (juce::int64) sizeInBytes - 8);
-    const auto text = juce::String::fromUTF8 (bytes + 8, (int) strnlen (bytes + 8, available));
+    const auto textBytes = (int) strnlen (bytes + 8, available);
+    // Damaged UTF-8 would make JUCE's string functions step past the end of their text.
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, textBytes))
+        return;
+    const auto text = juce::String::fromUTF8 (bytes + 8, textBytes);
     auto xml = parseXmlSafely (text);
     if (xml == nullptr)
         return;

@@ -153,6 +153,29 @@ TEST (FuzzRegression, RestoredStateRestoresToItself)
     EXPECT_TRUE (q.held == p.held);
 }
 
+// A stored state with damaged UTF-8 (a lead byte without its continuation bytes) reached JUCE's
+// tokeniser, which stepped past the end of the text. Such a block is not ours: it changes nothing.
+TEST (FuzzRegression, StateWithDamagedUtf8ChangesNothing)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    p.towerParams[TowerIndex::tempo]->setValueNotifyingHost (p.towerParams[TowerIndex::tempo]->convertTo0to1 (97.0f));
+    const auto before = p.held;
+
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TALV_OSKA><PARAM id=\"tempo\" value=\"60\"/>"
+                      "<HARP lane2=\"0.5 0.5\xe8" "0.5 0.5\"/></TALV_OSKA>";
+    juce::MemoryBlock block;
+    const auto n = (juce::uint32) xml.size();
+    block.append ("VC2!", 4);
+    block.append (&n, 4);
+    block.append (xml.data(), xml.size());
+    block.append ("", 1);
+    p.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_NEAR (plainValue (p.towerParams[TowerIndex::tempo]), 97.0f, 0.01f);
+    EXPECT_TRUE (p.held == before);
+}
+
 namespace
 {
     TakeEvent takeNote (double time, int note, bool on, int velocity = 100, int channel = 1)
