@@ -11,9 +11,10 @@
 // Follows the markup the way juce::XmlDocument reads it and finds how deep its elements nest.
 // Whatever this scanner cannot follow is refused, so it never counts less nesting than the
 // parser would recurse into: the parser stops at the first error, and this scanner refuses it.
-// A start tag that names one attribute twice is refused too (JUCE's parser keeps both, and the
-// value tree made from it would then write back only one), as is one with more attributes than
-// maxXmlAttributes (adding attributes to an element one by one costs the square of their count).
+// Refused too: a processing instruction inside an element (JUCE's parser can loop for ever on
+// one followed by text), a start tag that names one attribute twice (JUCE's parser keeps both,
+// and the value tree made from it would then write back only one), and a start tag with more
+// attributes than maxXmlAttributes (adding attributes one by one costs the square of their count).
 static bool structureWithinLimits (const char* p, const char* end, int limit)
 {
     std::vector<std::string_view> names;
@@ -57,7 +58,7 @@ static bool structureWithinLimits (const char* p, const char* end, int limit)
         if (startsWith (p, "<!--"))
             p = skipPast (p + 4, "-->");
         else if (startsWith (p, "<?"))
-            p = skipPast (p + 2, "?>");
+            p = depth > 0 ? nullptr : skipPast (p + 2, "?>");
         else if (startsWith (p, "<![CDATA["))
             p = rootSeen ? skipPast (p + 9, "]]>") : nullptr;
         else if (startsWith (p, "</"))

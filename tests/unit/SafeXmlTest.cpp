@@ -37,6 +37,8 @@ TEST (SafeXml, RefusesDeclarationsAndDeepNesting)
         { "nesting past the limit", nestedText (maxXmlDepth + 1) },
         { "very deep nesting", juce::String::repeatedString ("<e>", 300000) },
         { "unquoted value hiding nesting", "<r a=b \"" + juce::String::repeatedString ("<e>", maxXmlDepth + 5) },
+        { "instruction inside an element followed by text", "<r><?x y?>\x11</r>" },
+        { "instruction inside an element", "<r><a/><?x y?></r>" },
         { "one attribute named twice", R"(<r><PARAM id="a" value="1"id="b"/></r>)" },
         { "an attribute twice on the document element", "<r a='1' b='2' a='1'></r>" },
         { "attributes past the limit", manyAttributes (maxXmlAttributes + 1) },
@@ -57,9 +59,9 @@ TEST (SafeXml, ParsesOrdinaryDocuments)
     EXPECT_NE (parseXmlSafely ("<r a='1' ab='2'><e a='3' b='4'/><e a='5'/></r>"), nullptr);
 
     // Markup inside values, comments, CDATA and instructions is not nesting.
-    const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<!-- <c><c> -->\n"
+    const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<!-- <c><c> -->\n<?pi <d> ?>"
                               "<root a=\"&lt;b&gt; <b><b> '\" b='> \"x\" <y>'>"
-                              "<!-- <c> --><?pi <d> ?><![CDATA[<e><e>]]><leaf x=\"1\"/>text &amp; more"
+                              "<!-- <c> --><![CDATA[<e><e>]]><leaf x=\"1\"/>text &amp; more"
                               "<inner><leaf/></inner></root>\n<!-- trailing -->";
     auto xml = parseXmlSafely (text);
     ASSERT_NE (xml, nullptr);
