@@ -24,6 +24,15 @@ namespace
         return v.isVoid() ? fallback : (bool) v;
     }
 
+    // Takes out every child of one type: the first is the one read, a second one (only a damaged
+    // state has it) must not stay behind to be written back beside the fresh one.
+    void removeChildrenNamed (juce::ValueTree& tree, const juce::Identifier& type)
+    {
+        for (int i = tree.getNumChildren(); --i >= 0;)
+            if (tree.getChild (i).hasType (type))
+                tree.removeChild (i, nullptr);
+    }
+
     // Every PARAM value reaches its parameter finite and inside its range: a non-finite value
     // gives the parameter's default.
     void sanitiseParams (juce::ValueTree& tree)
@@ -65,8 +74,10 @@ juce::ValueTree TalvOskaProcessor::buildStateTree()
             if (spec.kind == ParamKind::momentary && child.getProperty ("id").toString() == "harp_" + spec.id)
                 child.setProperty ("value", 0.0, nullptr);
 
-    tree.removeChild (tree.getChildWithName ("MATERIAL"), nullptr);
-    tree.removeChild (tree.getChildWithName ("HARP"), nullptr);
+    removeChildrenNamed (tree, "MATERIAL");
+    removeChildrenNamed (tree, "HARP");
+    removeChildrenNamed (tree, "MIDI_MAP");
+    removeChildrenNamed (tree, "MIDI_SETTINGS");
     tree.appendChild (writeMaterial (held), nullptr);
     tree.appendChild (writeHarp (held), nullptr);
     return tree;
@@ -115,11 +126,11 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! tree.isValid())
         return;
 
-    auto map = tree.getChildWithName ("MIDI_MAP");
-    tree.removeChild (map, nullptr);
+    const auto map = tree.getChildWithName ("MIDI_MAP");
+    removeChildrenNamed (tree, "MIDI_MAP");
 
     const auto settings = tree.getChildWithName ("MIDI_SETTINGS");
-    tree.removeChild (settings, nullptr);
+    removeChildrenNamed (tree, "MIDI_SETTINGS");
     if (settings.isValid())
     {
         const auto channel = settings.getProperty ("channel");
@@ -147,8 +158,8 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
 
         readMaterial (tree.getChildWithName ("MATERIAL"), restored);
         readHarp (tree.getChildWithName ("HARP"), restored);
-        tree.removeChild (tree.getChildWithName ("MATERIAL"), nullptr);
-        tree.removeChild (tree.getChildWithName ("HARP"), nullptr);
+        removeChildrenNamed (tree, "MATERIAL");
+        removeChildrenNamed (tree, "HARP");
 
         sanitiseParams (tree);
 

@@ -176,6 +176,39 @@ TEST (FuzzRegression, StateWithDamagedUtf8ChangesNothing)
     EXPECT_TRUE (p.held == before);
 }
 
+// A state with a second MIDI_MAP (or MATERIAL, HARP, MIDI_SETTINGS) kept the second one in the
+// parameter state, which then saved it beside the fresh one: restored again, the state changed.
+TEST (FuzzRegression, RepeatedChildrenAreReadOnceAndNotKept)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    const auto block = stateBlock ("<TALV_OSKA><PARAM id=\"tempo\" value=\"90\"/>"
+                                   "<MIDI_MAP><LINK channel=\"1\" cc=\"5\" action=\"1\"/></MIDI_MAP>"
+                                   "<MIDI_MAP><LINK channel=\"2\" cc=\"6\" action=\"2\"/></MIDI_MAP>"
+                                   "<HARP lane2=\"0.25\"/><HARP lane2=\"0.5\"/><MATERIAL bells=\"60\"/><MATERIAL bells=\"61\"/>"
+                                   "<MIDI_SETTINGS outChannel=\"3\"/><MIDI_SETTINGS outChannel=\"4\"/></TALV_OSKA>");
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (p.held.lanes.lane[2][0], 0.25f);
+    EXPECT_EQ (p.held.material.bells, std::vector<int> { 60 });
+    EXPECT_EQ (p.outChannel.load(), 3);
+
+    juce::MemoryBlock first, second;
+    p.getStateInformation (first);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize());
+    ASSERT_NE (xml, nullptr);
+    for (const char* type : { "MIDI_MAP", "HARP", "MATERIAL", "MIDI_SETTINGS" })
+    {
+        int count = 0;
+        for (auto* c : xml->getChildWithTagNameIterator (type))
+            count += c != nullptr ? 1 : 0;
+        EXPECT_EQ (count, 1) << type;
+    }
+    TalvOskaProcessor q;
+    q.setStateInformation (first.getData(), (int) first.getSize());
+    q.getStateInformation (second);
+    EXPECT_EQ (first, second);
+}
+
 namespace
 {
     TakeEvent takeNote (double time, int note, bool on, int velocity = 100, int channel = 1)
