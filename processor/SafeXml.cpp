@@ -11,7 +11,8 @@
 // Follows the markup the way juce::XmlDocument reads it and finds how deep its elements nest.
 // Whatever this scanner cannot follow is refused, so it never counts less nesting than the
 // parser would recurse into: the parser stops at the first error, and this scanner refuses it.
-// Refused too: a processing instruction inside an element (JUCE's parser can loop for ever on
+// Refused too: an '&' that does not start a reference ending in ';' (the parser would read on
+// to the next ';' across any markup), a processing instruction inside an element (JUCE's parser can loop for ever on
 // one followed by text), a start tag that names one attribute twice (JUCE's parser keeps both,
 // and the value tree made from it would then write back only one), and a start tag with more
 // attributes than maxXmlAttributes (adding attributes one by one costs the square of their count).
@@ -41,6 +42,16 @@ static bool structureWithinLimits (const char* p, const char* end, int limit)
         return nullptr;
     };
 
+    // The parser reads from '&' to the next ';' as one reference, however far that is and
+    // whatever markup lies between: every '&' must start a short reference that ends with ';'.
+    auto referenceOk = [&] (const char* at)
+    {
+        const char* q = at + 1;
+        while (q < end && q - at <= 32 && (isNameChar (*q) || *q == '#') && *q != ':' && *q != '.' && *q != '-')
+            ++q;
+        return q > at + 1 && q < end && *q == ';';
+    };
+
     int depth = 0;
     bool rootSeen = false;
 
@@ -50,6 +61,8 @@ static bool structureWithinLimits (const char* p, const char* end, int limit)
         {
             // Only white space may stand before the document element.
             if (! rootSeen && ! isSpace (*p))
+                return false;
+            if (*p == '&' && ! referenceOk (p))
                 return false;
             ++p;
             continue;
@@ -131,7 +144,11 @@ static bool structureWithinLimits (const char* p, const char* end, int limit)
                     return false;
                 const char quote = *p++;
                 while (p < end && *p != quote)
+                {
+                    if (*p == '&' && ! referenceOk (p))
+                        return false;
                     ++p;
+                }
                 if (p >= end)
                     return false;
                 ++p;

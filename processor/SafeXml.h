@@ -9,7 +9,8 @@
 // The text is refused when it holds a DOCTYPE or ENTITY declaration (JUCE's parser expands
 // entities from the document type, may read files named there, and can recurse without end on
 // an entity that names itself), when its elements nest deeper than maxXmlDepth (the parser,
-// ValueTree::fromXml and the element destructor all recurse once per level), when a processing
+// ValueTree::fromXml and the element destructor all recurse once per level), when an '&' does not
+// start a short reference ending in ';' (not well-formed XML), when a processing
 // instruction stands inside an element (the parser can loop for ever on one followed by text),
 // when a start tag names an attribute twice (not well-formed XML) or carries more than
 // maxXmlAttributes attributes, or when it does not parse. The text is always parsed from memory, so no external entity or

@@ -39,6 +39,9 @@ TEST (SafeXml, RefusesDeclarationsAndDeepNesting)
         { "unquoted value hiding nesting", "<r a=b \"" + juce::String::repeatedString ("<e>", maxXmlDepth + 5) },
         { "instruction inside an element followed by text", "<r><?x y?>\x11</r>" },
         { "instruction inside an element", "<r><a/><?x y?></r>" },
+        { "a bare ampersand reading across markup", "<r>a & b</r><x/><?y z?>;" },
+        { "a bare ampersand in a value", "<r a=\"x & y\"/>" },
+        { "an unterminated reference", "<r>&amp</r>" },
         { "one attribute named twice", R"(<r><PARAM id="a" value="1"id="b"/></r>)" },
         { "an attribute twice on the document element", "<r a='1' b='2' a='1'></r>" },
         { "attributes past the limit", manyAttributes (maxXmlAttributes + 1) },
@@ -57,6 +60,10 @@ TEST (SafeXml, ParsesOrdinaryDocuments)
     EXPECT_NE (parseXmlSafely (nestedText (maxXmlDepth)), nullptr);
     EXPECT_NE (parseXmlSafely (manyAttributes (maxXmlAttributes)), nullptr);
     EXPECT_NE (parseXmlSafely ("<r a='1' ab='2'><e a='3' b='4'/><e a='5'/></r>"), nullptr);
+    auto references = parseXmlSafely ("<r a=\"&quot;&#65;&#x42;\">&lt;&amp;&gt;&apos;</r>");
+    ASSERT_NE (references, nullptr);
+    EXPECT_EQ (references->getStringAttribute ("a"), "\"AB");
+    EXPECT_EQ (references->getAllSubText(), "<&>'");
 
     // Markup inside values, comments, CDATA and instructions is not nesting.
     const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<!-- <c><c> -->\n<?pi <d> ?>"
