@@ -69,6 +69,14 @@ juce::ValueTree TalvOskaProcessor::buildStateTree()
     tree.setProperty ("factory", (int) held.factory, nullptr);
     tree.setProperty ("version", "1.1.0", nullptr);
 
+    // Every PARAM holds its parameter's value as the parameter has it. The parameter state
+    // writes a value into its tree only when the parameter moves, so a value restored that the
+    // parameter rounded (or already had) would otherwise be saved as it came, and what was
+    // saved would depend on the value the instance held before.
+    for (auto child : tree)
+        if (auto* param = parameters.getParameter (child.getProperty ("id").toString()))
+            child.setProperty ("value", (double) param->convertFrom0to1 (param->getValue()), nullptr);
+
     for (auto child : tree)
         for (const auto& spec : harpSpecs())
             if (spec.kind == ParamKind::momentary && child.getProperty ("id").toString() == "harp_" + spec.id)
