@@ -119,8 +119,11 @@ void MidiMap::readMidiMap (const juce::ValueTree& tree, bool save)
             }
         }
 
-        // The slot holds target + 1, which must fit an int.
-        if (target < 0 || target >= std::numeric_limits<int>::max())
+        // The slot holds target + 1, which must fit an int. A negative action can land below the
+        // actions on a number that names no parameter either: such a link would do nothing and
+        // could not be written back.
+        if (target < 0 || target >= std::numeric_limits<int>::max()
+            || (target < midiActionBase && target >= (juce::int64) params.size()))
             continue;
 
         link[(channel - 1) * 128 + cc].store ((int) target + 1);

@@ -142,6 +142,7 @@ TEST_F (MidiMapTest, MapEntriesAreReadWithClampsAndSkips)
         { "unknown action kept", R"(<LINK cc="9" action="7"/>)", { { 1, 9, 100007 } } },
         { "action reaching a parameter", R"(<LINK cc="9" action="-99999"/>)", { { 1, 9, 1 } } },
         { "action below any target", R"(<LINK cc="9" action="-100001"/>)", {} },
+        { "action between the parameters and the actions", R"(<LINK cc="9" action="-1"/>)", {} },
         { "action past int", R"(<LINK cc="9" action="4294967296"/>)", {} },
         { "action far past int", R"(<LINK cc="9" action="99999999999999999999999999"/>)", {} },
         { "action at the last storable target", R"(<LINK cc="9" action="2147383646"/>)", { { 1, 9, 2147483646 } } },
