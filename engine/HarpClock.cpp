@@ -76,24 +76,22 @@ void HarpEngine::prepare (double newSampleRate)
 //==============================================================================
 void HarpEngine::setPassed (int bit, bool on) noexcept
 {
-    const uint64_t mask = (uint64_t) 1 << (bit & 63);
-    auto& word = passedThrough[bit >> 6];
-    const bool was = (word & mask) != 0;
-    if (on && ! was)
+    auto& count = passedThrough[bit & 2047];
+    if (on)
     {
-        word |= mask;
+        ++count;
         ++passedCount;
     }
-    else if (! on && was)
+    else if (count > 0)
     {
-        word &= ~mask;
+        --count;
         --passedCount;
     }
 }
 
 bool HarpEngine::isPassed (int bit) const noexcept
 {
-    return (passedThrough[bit >> 6] >> (bit & 63)) & 1;
+    return passedThrough[bit & 2047] > 0;
 }
 
 void HarpEngine::noteOff (int sample, int note, int channel)
@@ -551,14 +549,14 @@ void HarpEngine::flush (juce::MidiBuffer& dest)
         for (int i = 0; i < soundingCount; ++i)
             off (sounding[i].note, sounding[i].channel);
         for (int bit = 0; bit < 2048; ++bit)
-            if (isPassed (bit))
+            for (int i = 0; i < passedThrough[bit]; ++i)
                 off (bit % 128, bit / 128 + 1);
     }
 
     staleCount = 0;
     soundingCount = 0;
     queueCount = 0;
-    std::fill (passedThrough, passedThrough + 32, (uint64_t) 0);
+    std::fill (std::begin (passedThrough), std::end (passedThrough), 0);
     passedCount = 0;
     keyCount = 0;
     heldCount = 0;

@@ -113,8 +113,10 @@ struct HarpEngine
     bool pedal = false;
     bool holding = false;
     int32_t lastKey = -1;
-    uint64_t passedThrough[32] = {};   // 2048 bits: channel index * 128 + note
-    int32_t passedCount = 0;           // bits set in passedThrough
+    // Note-ons passed through and not yet ended, per channel index * 128 + note: a key struck
+    // again before its release is counted again, as a receiver may count it.
+    int32_t passedThrough[2048] = {};
+    int32_t passedCount = 0;           // the sum of passedThrough
     float pressure = 0.0f;
     float modWheel = 0.0f;
     int32_t lastVelocity = 0;
@@ -263,7 +265,7 @@ private:
     void passEvent (const juce::MidiMessageMetadata& m, int s);
     void noteOff (int sample, int note, int channel);
     void shortMessage (int sample, juce::uint8 status);
-    void setPassed (int bit, bool on) noexcept;
+    void setPassed (int bit, bool on) noexcept;   // one note-on more (on) or one fewer
     bool isPassed (int bit) const noexcept;
 
     void takeChord (int64_t u, double d, const float* harpValues);

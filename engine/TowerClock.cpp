@@ -384,21 +384,26 @@ void TowerEngine::endSounding (juce::MidiBuffer& dest, int destBytes)
 
     for (int key = 0; passedCount > 0 && key < 2048; ++key)
     {
-        if (! isPassed (key))
-            continue;
-        const juce::uint8 bytes[3] = { (juce::uint8) (0x80 + key / 128), (juce::uint8) (key % 128), 0 };
-        writer.add (bytes, 3, 0);
-        setPassed (key, false);
+        while (isPassed (key))
+        {
+            const juce::uint8 bytes[3] = { (juce::uint8) (0x80 + key / 128), (juce::uint8) (key % 128), 0 };
+            writer.add (bytes, 3, 0);
+            setPassed (key, false);
+        }
     }
 }
 
 void TowerEngine::setPassed (int key, bool on) noexcept
 {
-    const auto bit = (uint64_t) 1 << (key & 63);
-    auto& word = passedKeys[key >> 6];
-    if (on && (word & bit) == 0)
+    auto& count = passedKeys[key & 2047];
+    if (on)
+    {
+        ++count;
         ++passedCount;
-    else if (! on && (word & bit) != 0)
+    }
+    else if (count > 0)
+    {
+        --count;
         --passedCount;
-    word = on ? (word | bit) : (word & ~bit);
+    }
 }

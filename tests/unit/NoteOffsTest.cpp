@@ -117,6 +117,54 @@ TEST (NoteOffs, KeysPassedWithThruGetTheirNoteOffs)
     }
 }
 
+// A key struck again before its release passes on once per strike, and so does its note-off: a
+// receiver that counts its note-ons must get as many note-offs.
+TEST (NoteOffs, KeyStruckAgainBeforeItsReleaseGetsANoteOffPerStrike)
+{
+    struct Case
+    {
+        const char* name;
+        float instrument;
+        int harpIndex;    // a harp setting that makes the harp pass the key on, or -1
+        float value;
+    };
+    const Case cases[] = {
+        { "tower THRU", 0.0f, -1, 0.0f },
+        { "harp key below its range", 1.0f, HarpIndex::lowKey, 40.0f },
+        { "harp key on another channel", 1.0f, HarpIndex::channelIn, 2.0f },
+        { "harp THRU", 1.0f, HarpIndex::thru, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TempHome home;
+        EngineHarness h (48000.0, 512);
+        h.setTower (T::instrument, c.instrument);
+        h.setTower (T::thru, 1.0f);
+        h.setTower (T::callKeys, 0.0f);
+        h.setHarp (HarpIndex::channelOut, 5.0f);   // the harp's own notes elsewhere
+        if (c.harpIndex >= 0)
+            h.setHarp (c.harpIndex, c.value);
+        for (int i = 0; i < 3; ++i)
+            h.addInput (10 + i, juce::MidiMessage::noteOn (1, 30, (juce::uint8) 100));
+        h.run (1024);
+        for (int i = 0; i < 3; ++i)
+            h.addInput (h.position + 7 + i, juce::MidiMessage::noteOff (1, 30));
+        h.run (48000);
+
+        int ons = 0, offs = 0;
+        for (const auto& e : h.output)
+            if (e.message.getChannel() == 1 && e.message.getNoteNumber() == 30)
+            {
+                ons += e.message.isNoteOn() ? 1 : 0;
+                offs += e.message.isNoteOff() ? 1 : 0;
+            }
+        EXPECT_EQ (ons, 3);
+        EXPECT_EQ (offs, 3);
+    }
+}
+
 // Ringers make their notes one after another, not in time order: with HUMAN, ringer B's note on
 // a beat can fall before ringer A's on the same beat. When both are the same note on the same
 // channel (here every note clamps to 127), B's note must not end A's before A's note-on.
