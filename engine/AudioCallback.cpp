@@ -86,20 +86,16 @@ namespace
     // front and every note-off of midi go first and the other events of midi are dropped from
     // the end; a note-off that still finds no room is owed to a later block.
     void mergeInFront (juce::MidiBuffer& midi, const juce::MidiBuffer& front,
-                       juce::MidiBuffer& scratch, int scratchBytes, OwedNoteOffs& owed)
+                       juce::MidiBuffer& scratch, int scratchBytes, KeyCounts& owed)
     {
-        juce::int64 total = 0, always = 0;
-        for (const auto m : front)
-        {
-            total += bytesInBuffer (m.numBytes);
-            always += bytesInBuffer (m.numBytes);
-        }
-        for (const auto m : midi)
-        {
-            total += bytesInBuffer (m.numBytes);
-            if (noteOffKey (m.data, m.numBytes) >= 0)
-                always += bytesInBuffer (m.numBytes);
-        }
+        // A buffer's storage is exactly its events' bytes: the note-offs are counted only when
+        // the two together do not fit.
+        const auto total = (juce::int64) front.data.size() + midi.data.size();
+        juce::int64 always = front.data.size();
+        if (total > scratchBytes)
+            for (const auto m : midi)
+                if (noteOffKey (m.data, m.numBytes) >= 0)
+                    always += bytesInBuffer (m.numBytes);
         NoteOffsFirst choose (scratchBytes, total, always);
 
         scratch.clear();
@@ -115,7 +111,7 @@ namespace
                 if (m.samplePosition < 0 || m.numBytes <= 0 || ! (takeFront || choose.keep (m.data, m.numBytes)))
                     continue;
                 if (! out.add (m.data, m.numBytes, m.samplePosition))
-                    owed.owe (noteOffKey (m.data, m.numBytes));
+                    owed.add (noteOffKey (m.data, m.numBytes));
             }
         }
         midi.swapWith (scratch);
@@ -175,14 +171,19 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
         };
 
         // A flood larger than the room keeps its note-offs: a key released must be released.
-        juce::int64 total = 0, noteOffs = 0;
-        for (const auto m : midi)
-            if (passes (m.data, m.numBytes))
-            {
-                total += bytesInBuffer (m.numBytes);
-                if (noteOffKey (m.data, m.numBytes) >= 0)
-                    noteOffs += bytesInBuffer (m.numBytes);
-            }
+        // What passes is counted only when the whole input would not fit.
+        juce::int64 total = midi.data.size(), noteOffs = 0;
+        if (total > inputBytes)
+        {
+            total = 0;
+            for (const auto m : midi)
+                if (passes (m.data, m.numBytes))
+                {
+                    total += bytesInBuffer (m.numBytes);
+                    if (noteOffKey (m.data, m.numBytes) >= 0)
+                        noteOffs += bytesInBuffer (m.numBytes);
+                }
+        }
         NoteOffsFirst choose (inputBytes, total, noteOffs);
 
         filteredInput.clear();
@@ -235,7 +236,7 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
     if (owedNoteOffs.total > 0)
     {
         MidiOut out (flushBuffer, flushBytes);
-        owedNoteOffs.pay (out);
+        sendOwedNoteOffs (owedNoteOffs, out);
     }
 
     // Note-offs of keys that went past while bypassed go past again, whatever the engines take.
@@ -250,7 +251,7 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
                 --passedWhileBypassed[key];
                 --passedWhileBypassedCount;
                 if (! out.add (m.data, m.numBytes, m.samplePosition))
-                    owedNoteOffs.owe (key);
+                    owedNoteOffs.add (key);
             }
         }
     }
@@ -295,7 +296,7 @@ void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, j
     if (owedNoteOffs.total > 0)
     {
         MidiOut out (flushBuffer, flushBytes);
-        owedNoteOffs.pay (out);
+        sendOwedNoteOffs (owedNoteOffs, out);
     }
     if (! flushBuffer.isEmpty())
         mergeInFront (midi, flushBuffer, tower.out, TowerEngine::outputBytes, owedNoteOffs);

@@ -74,26 +74,6 @@ void HarpEngine::prepare (double newSampleRate)
 }
 
 //==============================================================================
-void HarpEngine::setPassed (int bit, bool on) noexcept
-{
-    auto& count = passedThrough[bit & 2047];
-    if (on)
-    {
-        ++count;
-        ++passedCount;
-    }
-    else if (count > 0)
-    {
-        --count;
-        --passedCount;
-    }
-}
-
-bool HarpEngine::isPassed (int bit) const noexcept
-{
-    return passedThrough[bit & 2047] > 0;
-}
-
 void HarpEngine::noteOff (int sample, int note, int channel)
 {
     const juce::uint8 bytes[3] = { (juce::uint8) (0x80 | ((channel - 1) & 0x0f)), (juce::uint8) (note & 0x7f), 0 };
@@ -102,12 +82,12 @@ void HarpEngine::noteOff (int sample, int note, int channel)
 
 void HarpEngine::shortMessage (int sample, juce::uint8 status)
 {
-    events.addShort (sample, &status, 1, soundingCount + passedCount);
+    events.addShort (sample, &status, 1, soundingCount + passed.total);
 }
 
 void HarpEngine::passEvent (const juce::MidiMessageMetadata& m, int s)
 {
-    events.addRef (s, m.data, m.numBytes, soundingCount + passedCount);
+    events.addRef (s, m.data, m.numBytes, soundingCount + passed.total);
 }
 
 void HarpEngine::sendStale (int sample)
@@ -202,8 +182,8 @@ void HarpEngine::handleInput (const juce::MidiMessageMetadata& m, int s, const f
 
         auto passNote = [&]
         {
-            if (events.addRef (s, d, size, soundingCount + passedCount + 1))
-                setPassed (bit, true);
+            if (events.addRef (s, d, size, soundingCount + passed.total + 1))
+                passed.add (bit);
         };
 
         if (channelIn != 0 && channelIn != channel)
@@ -255,10 +235,10 @@ void HarpEngine::handleInput (const juce::MidiMessageMetadata& m, int s, const f
     {
         const int k = d[1] & 0x7f;
         const int bit = (channel - 1) * 128 + k;
-        if (isPassed (bit))
+        if (passed.has (bit))
         {
             events.addRef (s, d, size, 0);
-            setPassed (bit, false);
+            passed.remove (bit);
         }
         const bool wasKey = containsKey (keys, keyCount, k);
         removeKey (keys, keyCount, k);
@@ -549,15 +529,14 @@ void HarpEngine::flush (juce::MidiBuffer& dest)
         for (int i = 0; i < soundingCount; ++i)
             off (sounding[i].note, sounding[i].channel);
         for (int bit = 0; bit < 2048; ++bit)
-            for (int i = 0; i < passedThrough[bit]; ++i)
+            for (int i = 0; i < passed.count[bit]; ++i)
                 off (bit % 128, bit / 128 + 1);
     }
 
     staleCount = 0;
     soundingCount = 0;
     queueCount = 0;
-    std::fill (std::begin (passedThrough), std::end (passedThrough), 0);
-    passedCount = 0;
+    passed.clear();
     keyCount = 0;
     heldCount = 0;
     chordCount = 0;

@@ -2,6 +2,7 @@
 
 #include "processor/Held.h"
 #include "engine/TakeTap.h"
+#include "engine/KeyCounts.h"
 #include "engine/BlockTiming.h"
 #include "engine/BlockEvents.h"
 
@@ -113,10 +114,7 @@ struct HarpEngine
     bool pedal = false;
     bool holding = false;
     int32_t lastKey = -1;
-    // Note-ons passed through and not yet ended, per channel index * 128 + note: a key struck
-    // again before its release is counted again, as a receiver may count it.
-    int32_t passedThrough[2048] = {};
-    int32_t passedCount = 0;           // the sum of passedThrough
+    KeyCounts passed;                  // keys passed through: note-offs owed downstream
     float pressure = 0.0f;
     float modWheel = 0.0f;
     int32_t lastVelocity = 0;
@@ -265,8 +263,6 @@ private:
     void passEvent (const juce::MidiMessageMetadata& m, int s);
     void noteOff (int sample, int note, int channel);
     void shortMessage (int sample, juce::uint8 status);
-    void setPassed (int bit, bool on) noexcept;   // one note-on more (on) or one fewer
-    bool isPassed (int bit) const noexcept;
 
     void takeChord (int64_t u, double d, const float* harpValues);
     void buildPool (int extra, const float* harpValues);

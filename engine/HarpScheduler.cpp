@@ -254,7 +254,7 @@ void HarpEngine::playNote (int sample, int note, int velocity, int channel, int 
 
     const juce::uint8 bytes[3] = { (juce::uint8) (0x90 | (c - 1)), (juce::uint8) k,
                                    (juce::uint8) std::clamp (velocity, 1, 127) };
-    if (! events.addShort (sample, bytes, 3, soundingCount + passedCount + 1))
+    if (! events.addShort (sample, bytes, 3, soundingCount + passed.total + 1))
         return;
     const int64_t end = std::min<int64_t> ((int64_t) sample + len, (int64_t) 1 << 30);
     sounding[soundingCount++] = { k, c, sample, (int32_t) end };

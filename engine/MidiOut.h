@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/KeyCounts.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <climits>
@@ -101,32 +103,15 @@ private:
     juce::int64 otherRoom;
 };
 
-// Note-offs that found no room in a block's output: they are sent at the start of a later block.
-struct OwedNoteOffs
+// Sends the owed note-offs at sample 0 of out, as many as fit; the rest stay owed.
+inline void sendOwedNoteOffs (KeyCounts& owed, MidiOut& out) noexcept
 {
-    int32_t count[16 * 128] = {};
-    int total = 0;
-
-    void owe (int key) noexcept
-    {
-        if (key >= 0 && key < 16 * 128)
+    for (int key = 0; key < KeyCounts::kKeys && owed.total > 0; ++key)
+        while (owed.has (key))
         {
-            ++count[key];
-            ++total;
+            const juce::uint8 off[3] = { (juce::uint8) (0x80 | (key / 128)), (juce::uint8) (key % 128), 0 };
+            if (! out.add (off, 3, 0))
+                return;
+            owed.remove (key);
         }
-    }
-
-    // Sends at sample 0 of out as many as fit; the rest stay owed.
-    void pay (MidiOut& out) noexcept
-    {
-        for (int key = 0; key < 16 * 128 && total > 0; ++key)
-            while (count[key] > 0)
-            {
-                const juce::uint8 off[3] = { (juce::uint8) (0x80 | (key / 128)), (juce::uint8) (key % 128), 0 };
-                if (! out.add (off, 3, 0))
-                    return;
-                --count[key];
-                --total;
-            }
-    }
-};
+}

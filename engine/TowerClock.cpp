@@ -148,12 +148,11 @@ void TowerEngine::readInput (const juce::MidiBuffer& input) noexcept
 
             // The note-off of a key passed on with THRU follows it, whatever THRU and CALL KEYS
             // say now.
-            bool passed = false;
-            if (noteOff && isPassed (key))
+            bool offPassed = false;
+            if (noteOff && passed.remove (key))
             {
-                setPassed (key, false);
-                events.addRef (sample, m.data, m.numBytes, soundingCount + passedCount);
-                passed = true;
+                events.addRef (sample, m.data, m.numBytes, soundingCount + passed.total);
+                offPassed = true;
             }
 
             // A key that went down as an ordinary key is released as one, even with CALL KEYS
@@ -186,12 +185,12 @@ void TowerEngine::readInput (const juce::MidiBuffer& input) noexcept
                 removeKey (heldKeys, heldCount, n);
             }
 
-            if (thru && ! passed)
+            if (thru && ! offPassed)
             {
                 if (noteOff)
                     emitExternal (sample, m.data, m.numBytes);
-                else if (events.addRef (sample, m.data, m.numBytes, soundingCount + passedCount + 1))
-                    setPassed (key, true);
+                else if (events.addRef (sample, m.data, m.numBytes, soundingCount + passed.total + 1))
+                    passed.add (key);
             }
             continue;
         }
@@ -359,7 +358,7 @@ void TowerEngine::takeCalls() noexcept
 
 void TowerEngine::flush (juce::MidiBuffer& dest, int destBytes)
 {
-    if (soundingCount == 0 && parkedCount == 0 && heldCount == 0 && ! keysHeld && passedCount == 0)
+    if (soundingCount == 0 && parkedCount == 0 && heldCount == 0 && ! keysHeld && passed.total == 0)
         return;
 
     parkedCount = 0;
@@ -382,28 +381,12 @@ void TowerEngine::endSounding (juce::MidiBuffer& dest, int destBytes)
     }
     soundingCount = 0;
 
-    for (int key = 0; passedCount > 0 && key < 2048; ++key)
+    for (int key = 0; passed.total > 0 && key < KeyCounts::kKeys; ++key)
     {
-        while (isPassed (key))
+        while (passed.remove (key))
         {
             const juce::uint8 bytes[3] = { (juce::uint8) (0x80 + key / 128), (juce::uint8) (key % 128), 0 };
             writer.add (bytes, 3, 0);
-            setPassed (key, false);
         }
-    }
-}
-
-void TowerEngine::setPassed (int key, bool on) noexcept
-{
-    auto& count = passedKeys[key & 2047];
-    if (on)
-    {
-        ++count;
-        ++passedCount;
-    }
-    else if (count > 0)
-    {
-        --count;
-        --passedCount;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/TakeTap.h"
 #include "engine/BlockEvents.h"
 #include "engine/BlockTiming.h"
+#include "engine/KeyCounts.h"
 #include "engine/Harmony.h"
 #include "engine/RowStepper.h"
 #include "engine/TowerDisplay.h"
@@ -72,10 +73,7 @@ struct TowerEngine
     int32_t latchedKeys[128] = {};
     int32_t latchedCount = 0;
     bool keysHeld = false;
-    // Note-ons passed on with THRU and not yet ended, per key (channel index x 128 + note): a key
-    // struck again before its release is counted again, as a receiver may count it.
-    int32_t passedKeys[2048] = {};
-    int32_t passedCount = 0;        // the sum of passedKeys: note-offs owed downstream
+    KeyCounts passed;               // keys passed on with THRU: note-offs owed downstream
 
     // Bells.
     BellSet bells;
@@ -190,8 +188,6 @@ struct TowerEngine
     void endNote (const SoundingNote& n, int sample) noexcept;
     void endAllNotes() noexcept;     // every sounding note off at sample 0, parked notes dropped
     void removeSounding (int index) noexcept;
-    void setPassed (int key, bool on) noexcept;   // one note-on more (on) or one fewer
-    bool isPassed (int key) const noexcept { return passedKeys[key & 2047] > 0; }
     void sendRpn (int channel, int number, int value) noexcept;
 
     // Output budget.

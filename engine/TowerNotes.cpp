@@ -25,7 +25,7 @@ bool TowerEngine::hasRoom (int newEvents, int newBytes, int newSounding) const n
 {
     // The note-offs of every sounding note (and of the notes about to start) and of every key
     // passed on with THRU stay possible.
-    return events.hasRoom (newEvents, newBytes, soundingCount + passedCount + newSounding);
+    return events.hasRoom (newEvents, newBytes, soundingCount + passed.total + newSounding);
 }
 
 void TowerEngine::emit (int sample, juce::uint8 b0, juce::uint8 b1, juce::uint8 b2, int size) noexcept
@@ -37,7 +37,7 @@ void TowerEngine::emit (int sample, juce::uint8 b0, juce::uint8 b1, juce::uint8 
 
 void TowerEngine::emitExternal (int sample, const juce::uint8* data, int size) noexcept
 {
-    events.addRef (std::max (0, sample), data, size, soundingCount + passedCount);
+    events.addRef (std::max (0, sample), data, size, soundingCount + passed.total);
 }
 
 void TowerEngine::sendRpn (int channel, int number, int value) noexcept

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.lastInstrument = -1;
     std::fill (std::begin (p.passedWhileBypassed), std::end (p.passedWhileBypassed), 0);
     p.passedWhileBypassedCount = 0;
-    p.owedNoteOffs = OwedNoteOffs();
+    p.owedNoteOffs.clear();
     Head head;
     p.setPlayHead (&head);
 

@@ -143,7 +143,7 @@ public:
     int32_t passedWhileBypassed[2048] = {};
     int passedWhileBypassedCount = 0;
     // Note-offs a flood left no room for in a block's output: sent first in the next blocks.
-    OwedNoteOffs owedNoteOffs;
+    KeyCounts owedNoteOffs;
     bool takeFromHarp = false;
     Held held;
     std::optional<Held> laneEditStart;
