@@ -25,8 +25,9 @@ namespace
     {
         if (const char* dir = std::getenv ("TALV_OSKA_WRITE_SEEDS"))
             return juce::File (dir);
-        return juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-                   .getChildFile ("fuzz").getChildFile ("corpus");
+        // The source folder comes from the build: __FILE__ is relative when the compiler cache
+        // rewrites paths, and a relative path would resolve against the test's working folder.
+        return juce::File (TALV_OSKA_SOURCE_DIR).getChildFile ("fuzz").getChildFile ("corpus");
     }
 
     bool writing() { return std::getenv ("TALV_OSKA_WRITE_SEEDS") != nullptr; }
