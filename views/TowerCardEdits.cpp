@@ -20,6 +20,12 @@ namespace talv::oska::ui
         return {};
     }
 
+    bool pageTakesPress (const std::array<juce::Rectangle<int>, 4>& cardAreas,
+                         juce::Rectangle<int> dayArea, juce::Point<int> position) noexcept
+    {
+        return pagePressAt (cardAreas, dayArea, position, true).action != PageAction::none;
+    }
+
     int cardStepAt (juce::Rectangle<int> cardArea, int length, int x) noexcept
     {
         if (x < cardArea.getX())

@@ -31,6 +31,11 @@ namespace talv::oska::ui
     PagePress pagePressAt (const std::array<juce::Rectangle<int>, 4>& cardAreas,
                            juce::Rectangle<int> dayArea, juce::Point<int> position, bool rightButton) noexcept;
 
+    // True when the page handles a press at this point itself (a card or the town strip), so
+    // the editor's own right-press path opens no module menu over it: one press, one menu.
+    bool pageTakesPress (const std::array<juce::Rectangle<int>, 4>& cardAreas,
+                         juce::Rectangle<int> dayArea, juce::Point<int> position) noexcept;
+
     // The step of a card of the given length under x: trunc((x - area x) / cell width); -1 left
     // of the area or right of the last step.
     int cardStepAt (juce::Rectangle<int> cardArea, int length, int x) noexcept;

@@ -63,6 +63,8 @@ TEST (TowerPagePress, CardsFirstThenTheTownStrip)
         const auto press = pagePressAt (cardAreas, dayStrip, { c.x, c.y }, c.right);
         EXPECT_EQ (press.action, c.action) << c.x << "," << c.y;
         EXPECT_EQ (press.ringer, c.ringer) << c.x << "," << c.y;
+        // Where the page opens a menu of its own, the module menu must stay shut.
+        EXPECT_EQ (pageTakesPress (cardAreas, dayStrip, { c.x, c.y }), c.action != PageAction::none);
     }
 }
 
