@@ -115,6 +115,8 @@ namespace talv::oska::ui
         for (size_t i = 0; i < module.switches.size(); ++i)
         {
             const int s = module.switches[i];
+            if (! isTowerIndex (s))
+                continue;
             const auto word = switchWord (module, s);
             const auto text = towerValues[s] >= 0.5f ? "TURN OFF" + word + "  (every setting stays)"
                                                      : "TURN ON" + word;
@@ -136,15 +138,19 @@ namespace talv::oska::ui
             float defaults[kTowerParamCount];
             towerDefaults (defaults);
             for (int k : module.params)
-                action.values[(size_t) k] = defaults[k];
+                if (isTowerIndex (k))
+                    action.values[(size_t) k] = defaults[k];
             for (int s : module.switches)
-                action.values[(size_t) s] = 1.0f;
+                if (isTowerIndex (s))
+                    action.values[(size_t) s] = 1.0f;
             action.label = "RESET  " + zoneName;
         }
         else if (result >= ModuleMenuIds::switchBase
                  && result - ModuleMenuIds::switchBase < (int) module.switches.size())
         {
             const int s = module.switches[(size_t) (result - ModuleMenuIds::switchBase)];
+            if (! isTowerIndex (s))
+                return std::nullopt;
             const bool wasOn = towerValues[s] >= 0.5f;
             action.values[(size_t) s] = wasOn ? 0.0f : 1.0f;
             action.label = (module.switches.size() < 2 ? zoneName : moduleSwitchName (s))
