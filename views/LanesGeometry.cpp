@@ -1,6 +1,9 @@
 #include "LanesGeometry.h"
 
+#include "processor/Held.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace talv::morvatek::ui
 {
@@ -58,6 +61,31 @@ namespace talv::morvatek::ui
     {
         const float v = std::clamp (1.0f - (float) (y - 39 - rowPitch * lane) / 23.0f, 0.0f, 1.0f);
         return lane == gateLane && v < 0.12f ? 0.0f : v;
+    }
+
+    float laneClickValue (int lane, float stored, bool backwards)
+    {
+        const auto& r = talv::morvatek::laneRange (lane);
+        const int lo = (int) r.min;
+        const int m = (int) r.max - lo + 1;
+        const int cur = std::isfinite (stored) ? (int) std::clamp (stored, -1000.0f, 1000.0f) : lo;
+        const int next = ((cur - lo + (backwards ? -1 : 1)) % m + m) % m;
+        return (float) (lo + next);
+    }
+
+    float laneDragValue (int lane, float startValue, int startY, int y)
+    {
+        const auto& r = talv::morvatek::laneRange (lane);
+        return std::clamp (startValue + (float) ((startY - y) / 10), r.min, r.max);
+    }
+
+    int laneSweepY (int lastStep, int lastY, int step, int y, int j)
+    {
+        if (step == lastStep)
+            return y;
+
+        const double t = (double) (j - lastStep) / (double) (step - lastStep);
+        return (int) std::nearbyint ((double) lastY + t * (double) (y - lastY));
     }
 
     juce::Rectangle<int> lanesSwitchBounds (int w)

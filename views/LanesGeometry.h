@@ -31,6 +31,19 @@ namespace talv::morvatek::ui
     // 0 at its bottom, clamped; on GATE a value below 0.12 is a rest (0).
     float laneValueAtY (int lane, int y);
 
+    // A click on a discrete lane's step (NOTE, OCTAVE, RATCHET, ORNAMENT) steps the stored
+    // value (truncated toward zero) to the next value of the lane's range, or with
+    // `backwards` to the previous one, wrapping round at both ends.
+    float laneClickValue (int lane, float stored, bool backwards);
+
+    // A drag on a discrete lane sets one value per 10 px of height from the value the click
+    // gave (up is higher), clamped to the lane's range.
+    float laneDragValue (int lane, float startValue, int startY, int y);
+
+    // The mouse y for step j on the line from (lastStep, lastY) to (step, y), to the
+    // nearest pixel (halves to even): a fast drag leaves no step between unwritten.
+    int laneSweepY (int lastStep, int lastY, int step, int y, int j);
+
     // The children beside the rows.
     juce::Rectangle<int> lanesSwitchBounds (int w);
     juce::Rectangle<int> laneKeyBounds (int lane);

@@ -74,3 +74,47 @@ TEST (LanesGeometry, AHeightGivesAValueAndGateRestsLow)
     for (const auto& c : cases)
         EXPECT_NEAR (laneValueAtY (c.lane, c.y), c.value, 1e-6) << "lane " << c.lane << " y " << c.y;
 }
+
+TEST (LanesGeometry, ClicksStepDiscreteValuesRoundAndDragsSetThemByHeight)
+{
+    struct Click
+    {
+        int lane;
+        float stored;
+        bool backwards;
+        float value;
+    };
+
+    const Click clicks[] = {
+        { 0, 12.0f, false, 0.0f },    // NOTE: REPEAT wraps to MODE
+        { 0, 0.0f, true, 12.0f },     // and back
+        { 0, 3.0f, false, 4.0f },
+        { 1, 2.0f, false, -2.0f },    // OCTAVE +2 wraps to -2
+        { 1, -2.0f, true, 2.0f },
+        { 1, -1.5f, false, 0.0f },    // a stored -1.5 counts as -1
+        { 4, 4.0f, false, 1.0f },     // RATCHET 4X wraps to 1X
+        { 4, 1.0f, true, 4.0f },
+        { 6, 5.0f, false, 0.0f },     // ORNAMENT PASSING wraps to NONE
+        { 6, 2.9f, false, 3.0f },
+    };
+
+    for (const auto& c : clicks)
+        EXPECT_EQ (laneClickValue (c.lane, c.stored, c.backwards), c.value) << "lane " << c.lane << " at " << c.stored;
+
+    // One value per 10 px, up is higher, clamped to the lane's range.
+    EXPECT_EQ (laneDragValue (0, 4.0f, 100, 75), 6.0f);    // 25 px up: two values
+    EXPECT_EQ (laneDragValue (0, 4.0f, 100, 109), 4.0f);   // 9 px down: none
+    EXPECT_EQ (laneDragValue (0, 4.0f, 100, 110), 3.0f);
+    EXPECT_EQ (laneDragValue (1, 1.0f, 100, 0), 2.0f);
+    EXPECT_EQ (laneDragValue (4, 2.0f, 100, 400), 1.0f);
+
+    // A sweep from step 2 at y 40 to step 6 at y 60 gives every step between its height.
+    const int expected[] = { 40, 45, 50, 55, 60 };
+    for (int j = 2; j <= 6; ++j)
+        EXPECT_EQ (laneSweepY (2, 40, 6, 60, j), expected[j - 2]);
+
+    EXPECT_EQ (laneSweepY (5, 40, 1, 50, 3), 45);          // leftward too
+    EXPECT_EQ (laneSweepY (0, 40, 4, 42, 1), 40);          // 40.5 rounds to even
+    EXPECT_EQ (laneSweepY (0, 40, 4, 46, 1), 42);          // 41.5 rounds to even
+    EXPECT_EQ (laneSweepY (3, 40, 3, 70, 3), 70);          // same step: the mouse's y
+}
