@@ -33,6 +33,36 @@ namespace talv::morvatek::ui
         return (float) std::exp (-(nowMs - startMs) / fadeMs);
     }
 
+    HarpStringLook harpStringLook (float handGlow, float leftGlow, float canonGlow, float spacing, bool isKey)
+    {
+        HarpStringLook look;
+        look.sway = std::max (handGlow, leftGlow) * std::min (5.0f, 0.35f * spacing);
+        look.width = isKey ? 1.6f : 1.0f;
+        look.litLabel = handGlow > 0.3f;
+
+        if (leftGlow > handGlow)
+        {
+            look.glowColour = 10;
+            look.glowMix = std::min (1.0f, 1.3f * leftGlow);
+        }
+        else if (handGlow > 0.01f)
+        {
+            look.glowColour = 9;
+            look.glowMix = std::min (1.0f, 1.3f * handGlow);
+        }
+
+        if (canonGlow > 0.01f)
+            look.haloAlpha = (int) std::lround (255.0f * std::min (1.0f, 0.35f * canonGlow));
+
+        return look;
+    }
+
+    float harpSwayX (float x, float sway, int stringIndex, double tSeconds, float u)
+    {
+        constexpr double pi = 3.14159265358979323846;
+        return x + sway * (float) (std::sin ((double) stringIndex + 52.0 * tSeconds) * std::sin (pi * (double) u));
+    }
+
     bool harpStringLabelled (int stringCount, bool isKey)
     {
         return stringCount <= 24 || isKey;

@@ -33,6 +33,23 @@ namespace talv::morvatek::ui
     constexpr double kHandGlowMs = 220.0;
     constexpr double kCanonGlowMs = 300.0;
 
+    // How one string is drawn from its three glows (hand, left hand, canon) and the spacing.
+    struct HarpStringLook
+    {
+        float sway = 0.0f;         // amplitude of the sway in px
+        int glowColour = 0;        // palette colour the base is mixed toward: 9 accent, 10 accent2, 0 none
+        float glowMix = 0.0f;      // how far toward it, 0..1
+        float width = 1.0f;        // stroke width: 1.6 for a held key, else 1
+        int haloAlpha = 0;         // alpha of the canon's 4-px halo, 0 none
+        bool litLabel = false;     // the name lights while the hand's glow is above 0.3
+    };
+
+    HarpStringLook harpStringLook (float handGlow, float leftGlow, float canonGlow, float spacing, bool isKey);
+
+    // x of the swaying string at u (0 top .. 1 bottom) at time tSeconds: each string's phase
+    // one radian from its neighbour's, still at both ends.
+    float harpSwayX (float x, float sway, int stringIndex, double tSeconds, float u);
+
     // Whether string i shows its note name: every string up to 24 strings, beyond that only
     // the held keys themselves.
     bool harpStringLabelled (int stringCount, bool isKey);

@@ -133,3 +133,45 @@ TEST (HarpStrings, StrikesStartGlowsAndANewChordClearsThem)
     EXPECT_EQ (memory.glowStart[2][2], 0.0);
     EXPECT_EQ (memory.lastNotes[0], 62);
 }
+
+TEST (HarpStrings, AStruckStringGlowsTowardItsHandsColourAndTheCanonAddsAHalo)
+{
+    struct Case
+    {
+        float hand, left, canon, spacing;
+        bool isKey;
+        float sway;
+        int colour;
+        float mix;
+        float width;
+        int halo;
+        bool lit;
+    };
+
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0.0f, 20.0f, false, 0.0f, 0, 0.0f, 1.0f, 0, false },      // at rest
+        { 1.0f, 0.0f, 0.0f, 20.0f, true, 5.0f, 9, 1.0f, 1.6f, 0, true },        // just struck: sway capped at 5 px
+        { 0.5f, 0.0f, 0.0f, 10.0f, false, 1.75f, 9, 0.65f, 1.0f, 0, true },     // narrow strings sway less
+        { 0.2f, 0.6f, 0.0f, 20.0f, false, 3.0f, 10, 0.78f, 1.0f, 0, false },    // the left hand's glow wins
+        { 0.005f, 0.0f, 0.0f, 20.0f, false, 0.025f, 0, 0.0f, 1.0f, 0, false },  // too faint to colour
+        { 0.0f, 0.0f, 1.0f, 20.0f, false, 0.0f, 0, 0.0f, 1.0f, 89, false },     // the canon: a halo only
+        { 0.0f, 0.0f, 0.005f, 20.0f, false, 0.0f, 0, 0.0f, 1.0f, 0, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto look = harpStringLook (c.hand, c.left, c.canon, c.spacing, c.isKey);
+        SCOPED_TRACE (testing::Message() << c.hand << " / " << c.left << " / " << c.canon);
+        EXPECT_NEAR (look.sway, c.sway, 1e-5);
+        EXPECT_EQ (look.glowColour, c.colour);
+        EXPECT_NEAR (look.glowMix, c.mix, 1e-5);
+        EXPECT_FLOAT_EQ (look.width, c.width);
+        EXPECT_EQ (look.haloAlpha, c.halo);
+        EXPECT_EQ (look.litLabel, c.lit);
+    }
+
+    // The string is still at its peg and at its foot, and swings in between.
+    EXPECT_FLOAT_EQ (harpSwayX (100.0f, 5.0f, 3, 0.7, 0.0f), 100.0f);
+    EXPECT_NEAR (harpSwayX (100.0f, 5.0f, 3, 0.7, 1.0f), 100.0f, 1e-4);
+    EXPECT_NEAR (harpSwayX (100.0f, 5.0f, 3, 0.7, 0.5f), 100.0f + 5.0f * (float) std::sin (3.0 + 52.0 * 0.7), 1e-4);
+}
