@@ -1,6 +1,6 @@
 #include "content/ClipImport.h"
 #include "engine/Harmony.h"
-#include "processor/StepNames.h"
+#include "processor/StateText.h"
 #include "processor/TalvOskaProcessor.h"
 
 #include <algorithm>
@@ -322,7 +322,7 @@ juce::String TalvOskaProcessor::importClip (const juce::File& file, ClipUse use,
 
     held.clip = clip.name;
 
-    undoManager.beginNewTransaction (stepName ("CLIP  " + clip.name + suffix));
+    beginUndoStep ("CLIP  " + clip.name + suffix);
     applyTowerValues (values);
     addHeldStep (before);
     return status;
