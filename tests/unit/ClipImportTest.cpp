@@ -114,6 +114,58 @@ TEST (ClipReader, PairsNotesByTheNextEventOfTheSameKeyInFileOrder)
     }
 }
 
+// A key struck again legato writes its new note-on before the old note's note-off, both on one
+// tick: that note-off ends the old note and the new one keeps its own later note-off. A note-off
+// left over on that tick, with only the new note sounding, still makes it a note of no length.
+TEST (ClipReader, ALegatoRestrikeKeepsItsOwnLaterNoteOff)
+{
+    struct Case
+    {
+        const char* what;
+        Track track;
+        std::vector<std::pair<double, double>> notes;   // start, length in beats
+    };
+    const Case cases[] = {
+        { "re-strike", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).off (480, 1, 60).off (1440, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 2.0 } } },
+        { "re-strike ended on its tick", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).off (480, 1, 60).off (480, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 1.0 / 64.0 } } },
+        { "re-strike by a note-on of velocity 0 first",
+          Track().on (0, 1, 60, 100).on (480, 1, 60, 0).on (480, 1, 60, 90).off (1440, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 2.0 } } },
+        { "re-strike without a note-off", Track().on (0, 1, 60, 100).on (480, 1, 60, 90),
+          { { 0.0, 1.0 }, { 1.0, 0.25 } } },
+        { "other notes between", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).on (480, 1, 64, 90)
+                                        .off (480, 1, 64).off (480, 1, 60).off (960, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 1.0 }, { 1.0, 1.0 / 64.0 } } },
+        { "a later tick ends the new note", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).off (720, 1, 60).off (960, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 0.5 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto clip = readBytes (miditest::file ({ c.track }, ppq));
+        ASSERT_EQ (clip.notes.size(), c.notes.size());
+        for (size_t i = 0; i < c.notes.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ (clip.notes[i].start, c.notes[i].first) << i;
+            EXPECT_DOUBLE_EQ (clip.notes[i].length, c.notes[i].second) << i;
+        }
+    }
+}
+
+TEST_F (ClipImport, ALegatoRestrikeInARingerClipLastsUntilItsNoteOff)
+{
+    // A bass line at bar 3: a held note struck again at beat 10 and held two beats.
+    Track t;
+    t.on (8 * beat, 1, 36, 100).on (10 * beat, 1, 36, 96).off (10 * beat, 1, 36).off (12 * beat, 1, 36);
+    p.importClip (save ("legato.mid", miditest::file ({ t }, ppq)), TalvOskaProcessor::ClipUse::ringer, 0);
+    const auto& notes = p.held.material.ringerClips[0].notes;
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0], n (0.0, 2.0, 36, 100));
+    EXPECT_EQ (notes[1], n (2.0, 2.0, 36, 96));
+}
+
 TEST (ClipReader, MergesTracksInTimeOrderAndPairsAcrossThem)
 {
     Track a, b;
