@@ -480,3 +480,40 @@ TEST_F (ClipImport, CardAndRingerSetTheRingersParameters)
                "RINGER A  |  one  |  1 NOTES, 1.0 BARS  |  REVERSE AND RE-KEY BEND IT");
     EXPECT_EQ (p.held.material.ringerClips[0].beats, 4.0);
 }
+
+// A ringer clip keeps its first 512 notes in time order, also those after its 64 beats; the
+// stored state holds exactly what was kept.
+TEST_F (ClipImport, ARingerClipKeepsTheFirst512NotesAndRestoresThem)
+{
+    Track t;
+    for (uint32_t i = 0; i < 600; ++i)
+        t.note (i * (beat / 4), beat / 4, 48 + (int) (i % 24), 60 + (int) (i % 50));   // 150 beats of sixteenths
+    EXPECT_EQ (p.importClip (save ("long.mid", miditest::file ({ t }, ppq)), TalvOskaProcessor::ClipUse::ringer, 1),
+               "RINGER B  |  long  |  512 NOTES, 16.0 BARS  |  REVERSE AND RE-KEY BEND IT");
+    const auto& kept = p.held.material.ringerClips[1];
+    ASSERT_EQ (kept.notes.size(), 512u);
+    EXPECT_EQ (kept.beats, 64.0);
+    for (size_t i = 0; i < kept.notes.size(); ++i)
+        ASSERT_EQ (kept.notes[i], n ((double) i / 4.0, 0.25, 48 + (int) (i % 24), 60 + (int) (i % 50))) << i;
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    TalvOskaProcessor q;
+    q.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (q.held.material.ringerClips[1] == kept);
+    juce::MemoryBlock again;
+    q.getStateInformation (again);
+    EXPECT_EQ (again, state);
+
+    // Times that are no whole ten-thousandth of a beat are kept as the state keeps them.
+    Track triplets;
+    for (uint32_t i = 0; i < 6; ++i)
+        triplets.note (i * (beat / 3), beat / 3, 60 + (int) i);
+    p.importClip (save ("triplets.mid", miditest::file ({ triplets }, ppq)), TalvOskaProcessor::ClipUse::ringer, 2);
+    const auto& three = p.held.material.ringerClips[2];
+    ASSERT_EQ (three.notes.size(), 6u);
+    EXPECT_EQ (three.notes[1], n (0.3333, 0.3333, 61));
+    p.getStateInformation (state);
+    q.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (q.held.material.ringerClips[2] == three);
+}
