@@ -25,8 +25,7 @@ namespace
     {
         if (const char* dir = std::getenv ("TALV_OSKA_WRITE_SEEDS"))
             return juce::File (dir);
-        return juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-                   .getChildFile ("fuzz").getChildFile ("corpus");
+        return juce::File (TALV_OSKA_FUZZ_CORPUS);
     }
 
     bool writing() { return std::getenv ("TALV_OSKA_WRITE_SEEDS") != nullptr; }
