@@ -64,6 +64,11 @@ namespace talv::oska::ui
                              [&processor] (int i, float v) { return parameterText (processor.harpParams[i], v); });
     }
 
+    bool pressStartsGesture (bool rightButton, bool foundMidiTarget, bool foundModuleZone)
+    {
+        return ! (rightButton && (foundMidiTarget || foundModuleZone));
+    }
+
     void beginGesture (TalvOskaProcessor& processor, GestureSnapshot& snapshot)
     {
         // What the parameter state still holds back belongs to the step before this press.

@@ -36,6 +36,10 @@ namespace talv::oska::ui
     // The same label read from the processor's parameters now, with their own texts.
     juce::String gestureLabel (const TalvOskaProcessor& processor, const GestureSnapshot& before);
 
+    // Whether a press counts as a gesture: every press, whatever the button, except a right press
+    // that found a control's MIDI target or a module zone (those open a menu instead).
+    bool pressStartsGesture (bool rightButton, bool foundMidiTarget, bool foundModuleZone);
+
     // A press: writes pending parameter changes into the step before, takes the snapshot, then
     // opens a new, unnamed transaction.
     void beginGesture (TalvOskaProcessor& processor, GestureSnapshot& snapshot);

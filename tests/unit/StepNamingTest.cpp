@@ -152,6 +152,19 @@ TEST_F (Gestures, AStepAnOperationNamedKeepsItsName)
     EXPECT_FALSE (nameGestureStep (p, snapshot));
 }
 
+TEST (StepNaming, WhichPressesCount)
+{
+    struct Case { bool right, midiTarget, moduleZone, counts; };
+    const Case cases[] = {
+        { false, false, false, true }, { false, true, false, true }, { false, false, true, true },
+        { true, false, false, true }, { true, true, false, false }, { true, false, true, false },
+        { true, true, true, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (pressStartsGesture (c.right, c.midiTarget, c.moduleZone), c.counts)
+            << c.right << c.midiTarget << c.moduleZone;
+}
+
 TEST (StepNaming, EditorKeys)
 {
     const int cmd = juce::ModifierKeys::commandModifier;
