@@ -47,8 +47,10 @@ namespace EditorLayout
         Rope r;
         for (int i = 0; i < 4; ++i)
             r.knobs[(size_t) i] = { 624 + 52 * i, z.getY() + 30, 44, 44 };
-        r.thruKey = { 836, z.getY() + 62, 60, 24 };
-        r.callKeysKey = { r.thruKey.getRight() + 8, r.thruKey.getY(), 88, 24 };
+        // THRU and CALL KEYS end 16 units inside the zone, as the BELLS row does (at 60 and 88
+        // units wide they ran 16 units past the zone's frame).
+        r.thruKey = { 836, z.getY() + 62, 56, 24 };
+        r.callKeysKey = { r.thruKey.getRight() + 8, r.thruKey.getY(), z.getRight() - 16 - (r.thruKey.getRight() + 8), 24 };
         // GAP reaches across to the right edge of CALL KEYS.
         r.gapKey = { 836, z.getY() + 32, r.callKeysKey.getRight() - 836, 24 };
         return r;

@@ -30,8 +30,12 @@ TEST (EditorLayoutTable, ZonesStripsAndTown)
     EXPECT_EQ (c.rekeyKey, R (620, 492, 40, 24));
 
     const auto rope = L::rope();
-    EXPECT_EQ (rope.gapKey, R (836, 272, 156, 24));
-    EXPECT_EQ (rope.callKeysKey, R (904, 302, 88, 24));
+    EXPECT_EQ (rope.gapKey, R (836, 272, 124, 24));
+    EXPECT_EQ (rope.thruKey, R (836, 302, 56, 24));
+    EXPECT_EQ (rope.callKeysKey, R (900, 302, 60, 24));
+    // Every key of a zone stays inside its frame.
+    for (const auto& key : { rope.gapKey, rope.thruKey, rope.callKeysKey })
+        EXPECT_TRUE (L::zones[L::ropeZone].reduced (16, 0).contains (key));
 
     const auto b = L::bells();
     EXPECT_EQ (b.latchKey, R (920, 102, 40, 26));
@@ -105,8 +109,9 @@ TEST_F (EditorLayoutTest, ChildrenSitAtTheirDesignRectangles)
         EXPECT_EQ (e.tuningBox.getBounds(), R (864, 144, 96, 24));
         EXPECT_EQ (e.swingKnob.getBounds(), R (624, 270, 44, 44));
         EXPECT_EQ (e.tempoKnob.getBounds(), R (780, 270, 44, 44));
-        EXPECT_EQ (e.gapKey.getBounds(), R (836, 272, 156, 24));
-        EXPECT_EQ (e.thruKey.getBounds(), R (836, 302, 60, 24));
+        EXPECT_EQ (e.gapKey.getBounds(), R (836, 272, 124, 24));
+        EXPECT_EQ (e.thruKey.getBounds(), R (836, 302, 56, 24));
+        EXPECT_EQ (e.callKeysKey.getBounds(), R (900, 302, 60, 24));
         EXPECT_EQ (e.touchBox.getBounds(), R (40, 326, 168, 26));
         EXPECT_EQ (e.townKey.getBounds(), R (40, 584, 64, 24));
         EXPECT_EQ (e.dayKey.getBounds(), R (112, 584, 50, 24));

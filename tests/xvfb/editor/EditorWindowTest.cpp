@@ -27,8 +27,7 @@ TEST (EditorWindow, OpensResizesShowsItsMenuAndCloses)
         window.setUsingNativeTitleBar (true);
         window.setContentNonOwned (editor.get(), true);
         window.setVisible (true);
-        pump();
-        EXPECT_TRUE (editor->isShowing());
+        EXPECT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
 
         for (const float scale : windowScales)
         {
@@ -39,10 +38,12 @@ TEST (EditorWindow, OpensResizesShowsItsMenuAndCloses)
         }
 
         // The SKIN key opens the view menu on the display; it is dismissed again.
+        const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
         ours->viewKey.triggerClick();
-        pump (150);
-        EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), true) << "no menu was shown";
-        pump (50);
+        EXPECT_TRUE (pumpUntil ([windowsBefore] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }))
+            << "no menu was shown";
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        EXPECT_TRUE (pumpUntil ([windowsBefore] { return juce::Desktop::getInstance().getNumComponents() == windowsBefore; }));
 
         window.clearContentComponent();
         editor.reset();

@@ -48,8 +48,7 @@ TEST (HostedEditor, TwentyRoundsOverTwoInstances)
             window.setContentNonOwned (editor.get(), true);
             window.setResizable (true, false);
             window.setVisible (true);
-            pump (150);
-            EXPECT_TRUE (editor->isShowing());
+            EXPECT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
 
             for (const float scale : windowScales)
             {
@@ -65,10 +64,9 @@ TEST (HostedEditor, TwentyRoundsOverTwoInstances)
             menu.addItem (2, "TWO");
             int result = -1;
             menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (editor.get()), [&result] (int r) { result = r; });
-            pump (100);
+            EXPECT_TRUE (pumpUntil ([] { return juce::Desktop::getInstance().getNumComponents() > 1; })) << "no menu was shown";
             EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-            pump (50);
-            EXPECT_EQ (result, 0);
+            EXPECT_TRUE (pumpUntil ([&result] { return result == 0; }));
 
             window.clearContentComponent();
         }
