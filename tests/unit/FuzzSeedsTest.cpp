@@ -25,8 +25,9 @@ namespace
     {
         if (const char* dir = std::getenv ("TALV_OSKA_WRITE_SEEDS"))
             return juce::File (dir);
-        return juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-                   .getChildFile ("fuzz").getChildFile ("corpus");
+        // The source folder comes from the build: __FILE__ may be relative (ccache's base_dir
+        // rewrites the paths it compiles).
+        return juce::File (TALV_OSKA_SOURCE_DIR).getChildFile ("fuzz").getChildFile ("corpus");
     }
 
     bool writing() { return std::getenv ("TALV_OSKA_WRITE_SEEDS") != nullptr; }
