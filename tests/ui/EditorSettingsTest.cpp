@@ -163,3 +163,36 @@ TEST (EditorSettingsText, ReadersOfStoredTexts)
     EXPECT_FALSE (EditorSettings::harpViewFromText ("yes", true));
     EXPECT_FALSE (EditorSettings::harpViewFromText ("", false));
 }
+
+// The settings fuzz target's seeds read as the target expects.
+TEST (EditorSettingsSeeds, SeedsReadInsideTheirRanges)
+{
+    TempHome home;
+    const auto seeds = juce::File (TALV_OSKA_SOURCE_DIR).getChildFile ("fuzz/corpus/settings");
+    const auto files = seeds.findChildFiles (juce::File::findFiles, false);
+    ASSERT_GE (files.size(), 3);
+    for (const auto& seed : files)
+    {
+        SCOPED_TRACE (seed.getFileName());
+        EditorSettings::settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (seed.copyFileTo (EditorSettings::settingsFile()));
+        EditorSettings settings;
+        EXPECT_TRUE (settings.skin() == 0 || settings.skin() == 1);
+        EXPECT_GE (settings.scale(), 0.7f);
+        EXPECT_LE (settings.scale(), 1.75f);
+        if (seed.getFileName() == "typical.xml")
+        {
+            EXPECT_EQ (settings.skin(), 0);
+            EXPECT_FLOAT_EQ (settings.scale(), 1.15f);
+            EXPECT_TRUE (settings.harpView());
+            EXPECT_EQ (settings.harpPage(), 2);
+            EXPECT_EQ (settings.text ("random"), "BELLS,ROPE|0.5");
+        }
+        else
+        {
+            EXPECT_EQ (settings.skin(), 1);
+            EXPECT_FLOAT_EQ (settings.scale(), 1.0f);
+            EXPECT_EQ (settings.harpPage(), 0);
+        }
+    }
+}
