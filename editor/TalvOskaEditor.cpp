@@ -74,10 +74,10 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     addAndMakeVisible (tooltipWindow);
 
     thanksSpot.setTooltip (TowerControls::headerTooltip ("thanksSpot"));
-    thanksSpot.onClick = [this] { /* the thank-you page opens here once it exists */ };
+    thanksSpot.onClick = [] { /* the thank-you page opens here once it exists */ };
     content.addAndMakeVisible (thanksSpot);
 
-    auto setHeader = [this] (juce::Component& c, const juce::String& name)
+    auto setHeader = [] (juce::Component& c, const juce::String& name)
     {
         for (const auto& row : TowerControls::headerRows())
         {

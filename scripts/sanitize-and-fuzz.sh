@@ -30,9 +30,10 @@ echo "== built in $(( $(date +%s) - start )) s"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/fuzz/ubsan-suppressions.txt"
 
-# The unit tests. The host test and the standalone program are built and run by the main build.
+# The unit tests. The host tests, the window tests and the standalone program are built and run by
+# the main build.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 900 \
-      -E 'talv_oska_host_test|^Host|standalone_starts'
+      -E 'talv_oska_host_test|^Host|standalone_starts|^xvfb_'
 echo "== unit tests under the sanitizers passed at $(( $(date +%s) - start )) s"
 
 [ "$seconds" -gt 0 ] || exit 0
