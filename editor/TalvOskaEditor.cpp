@@ -142,8 +142,8 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
 
     setResizable (true, true);
     setResizeLimits (700, 448, 1750, 1120);
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio (1000.0 / 640.0);
+    if (auto* sizeLimits = getConstrainer())
+        sizeLimits->setFixedAspectRatio (1000.0 / 640.0);
 
     addMouseListener (this, true);
     setWantsKeyboardFocus (true);

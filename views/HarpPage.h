@@ -30,9 +30,11 @@ namespace talv::morvatek::ui
         void paint (juce::Graphics&) override;
         bool hitTest (int x, int y) override;
 
-    private:
+        // The instance the page shows and the status line it reports to.
         TalvOskaProcessor& processor;
         std::function<void (const juce::String&)> status;
+
+    private:
         int page = 0;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarpPage)

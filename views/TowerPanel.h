@@ -16,10 +16,11 @@ namespace talv::oska::ui
 
         void paint (juce::Graphics&) override;
 
+        // The instance whose rows the panel shows.
+        TalvOskaProcessor& processor;
+
     private:
         void timerCallback() override { repaint(); }
-
-        TalvOskaProcessor& processor;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TowerPanel)
     };

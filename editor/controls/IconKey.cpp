@@ -5,11 +5,11 @@
 
 namespace talv::oska::ui
 {
-    IconKey::IconKey (const juce::String& text, int iconType)
-        : juce::Button (text), type (iconType)
+    IconKey::IconKey (const juce::String& keyText, int iconType)
+        : juce::Button (keyText), type (iconType)
     {
-        setButtonText (text);
-        setTooltip (text);
+        setButtonText (keyText);
+        setTooltip (keyText);
     }
 
     juce::Colour IconKey::iconColour (bool highlighted) const
