@@ -1,4 +1,6 @@
 #include "content/TakeChip.h"
+#include "editor/look/Drawing.h"
+#include "editor/look/Skin.h"
 
 #include <cmath>
 
@@ -73,18 +75,15 @@ bool TakeChip::startFileDrag (const juce::StringArray& files, std::function<void
 
 void TakeChip::paint (juce::Graphics& g)
 {
+    const auto& p = talv::oska::currentPalette();
     const bool exists = offeredFile() != juce::File();
     const auto area = juce::Rectangle<float> (0.5f, 0.5f, (float) juce::jmax (0, getWidth() - 1),
                                               (float) juce::jmax (0, getHeight() - 1));
 
-    // A small rounded box, brighter while the mouse is over a chip that has a take to offer.
-    const bool lit = isMouseOver() && exists;
-    g.setColour (juce::Colour (lit ? 0xff2c2c34 : 0xff202026));
-    g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (juce::Colour (lit ? 0xff8a8a96 : 0xff4a4a54));
-    g.drawRoundedRectangle (area, 3.0f, 1.0f);
-
-    g.setColour (exists ? juce::Colour (0xffe0b050) : juce::Colour (0xffa8a49a).withAlpha ((juce::uint8) 0x80));
-    g.setFont (juce::Font (14.0f, juce::Font::plain).withExtraKerningFactor (0.06f));
+    // A small box, lit while the mouse is over a chip that has a take to offer; the text is
+    // dimmed while there is none.
+    talv::oska::drawBox (g, area, isMouseOver() && exists);
+    g.setColour (exists ? p[talv::oska::Colours::text] : p[talv::oska::Colours::dimText].withAlpha ((juce::uint8) 0x80));
+    g.setFont (talv::oska::plainFont (14.0f));
     g.drawText ("DRAG", area, juce::Justification::centred, true);
 }

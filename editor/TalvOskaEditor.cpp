@@ -1,86 +1,687 @@
 #include "editor/TalvOskaEditor.h"
+#include "editor/EditorLayout.h"
+#include "editor/ViewRules.h"
+#include "editor/look/Drawing.h"
+#include "editor/menus/ViewMenu.h"
 #include "content/PresetFiles.h"
 #include "content/PresetMenu.h"
 #include "content/ClipMenu.h"
 #include "content/TakeRecording.h"
+#include "engine/LaneFunctions.h"
+#include "processor/MidiMap.h"
+#include "processor/StepNames.h"
 
-TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+using talv::oska::ui::Learnable;
+
+namespace
 {
-    processor.onStatus = [this] (const juce::String& text) { showStatus (text); };
+    int towerInt (const TalvOskaProcessor& p, int index)
+    {
+        return (int) p.towerRaw[index]->load();
+    }
 
-    saveKey.onClick = [this] { savePreset(); };
-    presetKey.onClick = [this] { showPresetMenu(); };
+    float towerValue (const TalvOskaProcessor& p, int index)
+    {
+        return p.towerRaw[index]->load();
+    }
+
+    // Sets an alpha only when it differs from the target by more than the tolerance.
+    void setAlphaIfAway (juce::Component& c, float target, float tolerance)
+    {
+        if (std::abs (c.getAlpha() - target) > tolerance)
+            c.setAlpha (target);
+    }
+
+    void setVisibleIfChanged (juce::Component& c, bool visible)
+    {
+        if (c.isVisible() != visible)
+            c.setVisible (visible);
+    }
+
+    void setToggleIfChanged (juce::Button& b, bool on)
+    {
+        if (b.getToggleState() != on)
+            b.setToggleState (on, juce::dontSendNotification);
+    }
+
+    const char* const instrumentNames[3] { "THE TOWER", "THE HARP", "TOWER INTO HARP" };
+}
+
+//==============================================================================
+std::array<juce::Component*, 14> TalvOskaEditor::RingerStrip::dimmed()
+{
+    return { &methodBox, &cardBox, &rateBox, &octaveKnob, &gateKnob, &velocityKnob, &channelKnob, &shiftKnob,
+             &pulsesKnob, &stepsKnob, &rotateKnob, &strumKnob, &reverseKey, &rekeyKey };
+}
+
+std::array<juce::Slider*, 8> TalvOskaEditor::RingerStrip::knobs()
+{
+    return { &octaveKnob, &gateKnob, &velocityKnob, &channelKnob, &shiftKnob, &pulsesKnob, &stepsKnob, &rotateKnob };
+}
+
+//==============================================================================
+TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      audioProcessor (p),
+      lookAndFeel (sharedLook->look)
+{
+    // The shared look is every window's default while any editor is open (menus, tooltips,
+    // dialogs); this editor and its children draw with it too.
+    setLookAndFeel (&lookAndFeel);
+
+    addAndMakeVisible (content);
+    tooltipWindow.setName ("tooltip");
+    addAndMakeVisible (tooltipWindow);
+
+    thanksSpot.setTooltip (TowerControls::headerTooltip ("thanksSpot"));
+    thanksSpot.onClick = [] { /* the thank-you page opens here once it exists */ };
+    content.addAndMakeVisible (thanksSpot);
+
+    auto setHeader = [] (juce::Component& c, const juce::String& name)
+    {
+        for (const auto& row : TowerControls::headerRows())
+        {
+            if (name != row.name)
+                continue;
+            if (juce::String (row.style).isNotEmpty())
+                c.getProperties().set ("style", juce::String (row.style));
+            if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (&c))
+                tip->setTooltip (row.tooltip);
+            if (row.midiTarget >= 0)
+                c.getProperties().set ("midiTarget", row.midiTarget);
+        }
+    };
+
+    setHeader (previousKey, "previousKey");
+    setHeader (nextKey, "nextKey");
+    previousKey.onClick = [this] { stepPreset (-1); };
     nextKey.onClick = [this] { stepPreset (1); };
-    prevKey.onClick = [this] { stepPreset (-1); };
-    for (auto* key : { &saveKey, &presetKey, &prevKey, &nextKey })
-        addAndMakeVisible (key);
+    content.addAndMakeVisible (previousKey);
+    content.addAndMakeVisible (nextKey);
 
-    takeKey.setClickingTogglesState (false);
-    takeKey.onClick = [this] { toggleTake(); };
-    takeChip.takeFile = [this] { return processor.lastTake; };
-    takeChip.setTooltip ("DRAG the last take into your DAW or the Finder");
-    addAndMakeVisible (takeKey);
-    addAndMakeVisible (takeChip);
+    setHeader (presetKey, "presetKey");
+    presetKey.onClick = [this] { showPresetMenu(); };
+    content.addAndMakeVisible (presetKey);
 
-    setSize (1000, 640);
+    setHeader (saveKey, "saveKey");
+    saveKey.onClick = [this] { savePreset(); };
+    content.addAndMakeVisible (saveKey);
+
+    setHeader (midiKey, "midiKey");
+    midiKey.onClick = [] { /* the MIDI links menu opens here once it exists */ };
+    content.addAndMakeVisible (midiKey);
+
+    setHeader (randomKey, "randomKey");
+
+    audioProcessor.onStatus = [this] (const juce::String& text) { showStatus (text); };
+
+    for (auto* key : { &randomKey, &undoKey, &redoKey, &historyKey, &resetKey })
+        content.addAndMakeVisible (key);
+    resetKey.onClick = [this] { toggleResetPanel(); };
+    randomKey.onClick = [this] { toggleRandomDock(); };
+    undoKey.onClick = [this] { audioProcessor.undoStep(); };
+    redoKey.onClick = [this] { audioProcessor.redoStep(); };
+    historyKey.onClick = [this] { toggleHistory(); };
+    setHeader (viewKey, "viewKey");
+    viewKey.setButtonText ("skin");
+    viewKey.onClick = [this] { showViewMenu(); };
+    content.addAndMakeVisible (viewKey);
+
+    // The skin of the process comes from the settings; the look takes its colours again.
+    talv::oska::setCurrentSkin (settings->skin());
+    lookAndFeel.refreshColours();
+
+    harpView = settings->harpView();
+
+    content.addAndMakeVisible (towerPanel);
+
+    configureTowerControls (true);
+    makeHarpPage();
+    configureTowerControls (false);
+    configureStrips();
+
+    setResizable (true, true);
+    setResizeLimits (700, 448, 1750, 1120);
+    if (auto* sizeLimits = getConstrainer())
+        sizeLimits->setFixedAspectRatio (1000.0 / 640.0);
+
+    addMouseListener (this, true);
+    setWantsKeyboardFocus (true);
+
+    setSize (EditorLayout::designWidth, EditorLayout::designHeight);
+    const float s = settings->scale();
+    setSize (juce::roundToInt (1000.0f * s), juce::roundToInt (640.0f * s));
+
+    // The stored sub-page is shown before the page learns to store it, so opening writes nothing.
+    harpPage->setPage (settings->harpPage());
+    harpPage->onPageChanged = [this] (int page) { settings->setHarpPage (page); };
+
+    updateView();
     startTimer (33);
 }
 
 TalvOskaEditor::~TalvOskaEditor()
 {
-    // No status text may reach a destroyed editor.
-    processor.onStatus = nullptr;
+    // No status text may reach an editor whose members are going.
+    audioProcessor.onStatus = nullptr;
     stopTimer();
+    setLookAndFeel (nullptr);
+
+    historyPanel.reset();
+    resetPanel.reset();
+    randomDock.reset();
+    knobCaptions.clear();
+    comboAttachments.clear();
+    buttonAttachments.clear();
+    sliderAttachments.clear();
+}
+
+//==============================================================================
+void TalvOskaEditor::configureTowerControls (bool beforeHarpPage)
+{
+    const auto& rows = beforeHarpPage ? TowerControls::beforeHarpPage() : TowerControls::afterHarpPage();
+    for (const auto& row : rows)
+    {
+        auto* c = towerControl (row.name);
+        jassert (c != nullptr);
+        if (c == nullptr)
+            continue;
+
+        switch (row.binding)
+        {
+            case TowerControls::Binding::combo:
+                addTowerCombo (*static_cast<juce::ComboBox*> (c), row.parameter, row.tooltip);
+                break;
+            case TowerControls::Binding::toggle:
+                addTowerToggle (*static_cast<juce::Button*> (c), row.parameter, row.tooltip);
+                break;
+            case TowerControls::Binding::knob:
+                addTowerKnob (*static_cast<juce::Slider*> (c), row.parameter, row.text, row.tooltip);
+                break;
+            case TowerControls::Binding::none:
+                if (juce::String (row.style).isNotEmpty())
+                    c->getProperties().set ("style", juce::String (row.style));
+                if (row.midiTarget >= 0)
+                    c->getProperties().set ("midiTarget", row.midiTarget);
+                if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (c))
+                    tip->setTooltip (row.tooltip);
+                content.addAndMakeVisible (c);
+                break;
+        }
+    }
+
+    if (beforeHarpPage)
+    {
+        bobKey.onClick = [this] { callBell (1); };
+        singleKey.onClick = [this] { callBell (2); };
+        writeKey.onClick = [] { /* the touch writer opens here once it exists */ };
+
+        for (int i = 0; i < 3; ++i)
+        {
+            auto& key = instrumentKeys[(size_t) i];
+            key.setButtonText (TowerControls::instrumentTexts[i]);
+            key.getProperties().set ("style", "pill");
+            key.getProperties().set ("midiTarget", TowerIndex::instrument);
+            key.setTooltip (TowerControls::instrumentTooltip (i));
+            key.setClickingTogglesState (false);
+            key.onClick = [this, i] { chooseInstrument (i); };
+            content.addAndMakeVisible (key);
+        }
+
+        viewToggle.getProperties().set ("style", "pill");
+        viewToggle.setTooltip ("TOWER INTO HARP: both play. Look at the harp, or back at the tower (nothing changes in the sound)");
+        viewToggle.onClick = [this]
+        {
+            harpView = ! harpShown;
+            updateView();
+        };
+        content.addChildComponent (viewToggle);
+    }
+    else
+    {
+        takeKey.setClickingTogglesState (false);
+        takeKey.onClick = [this] { toggleTake(); };
+        takeChip.takeFile = [this] { return audioProcessor.lastTake; };
+    }
+}
+
+void TalvOskaEditor::configureStrips()
+{
+    for (int r = 0; r < 4; ++r)
+    {
+        auto& strip = strips[(size_t) r];
+        strip.onKey.setButtonText (juce::String::charToString ((juce::juce_wchar) ('A' + r)));
+        for (const auto& row : TowerControls::stripRows())
+        {
+            auto* c = stripControl (r, row.name);
+            const int k = TowerControls::stripParameter (row, r);
+            const auto tooltip = TowerControls::stripTooltip (row, r);
+            switch (row.binding)
+            {
+                case TowerControls::Binding::combo:  addTowerCombo (*static_cast<juce::ComboBox*> (c), k, tooltip); break;
+                case TowerControls::Binding::toggle: addTowerToggle (*static_cast<juce::Button*> (c), k, tooltip); break;
+                case TowerControls::Binding::knob:   addTowerKnob (*static_cast<juce::Slider*> (c), k, {}, tooltip); break;
+                case TowerControls::Binding::none:   break;
+            }
+        }
+    }
+}
+
+void TalvOskaEditor::makeHarpPage()
+{
+    harpPage = std::make_unique<talv::morvatek::ui::HarpPage> (audioProcessor, [this] (const juce::String& text) { showStatus (text); });
+    harpPage->onTake = [this] { toggleTake(); };
+    harpPage->onChooseClip = [this] { chooseHarpClip(); };
+    harpPage->takeFile = [this] { return audioProcessor.lastTake; };
+    harpPage->isRecording = [this] { return audioProcessor.recording; };
+    content.addChildComponent (*harpPage);
+}
+
+juce::Component* TalvOskaEditor::towerControl (const juce::String& name)
+{
+    const std::pair<const char*, juce::Component*> all[] {
+        { "bobKey", &bobKey }, { "singleKey", &singleKey }, { "touchBox", &touchBox }, { "writeKey", &writeKey },
+        { "inputBox", &inputBox }, { "keyBox", &keyBox }, { "scaleBox", &scaleBox }, { "latchKey", &latchKey },
+        { "colourKnob", &colourKnob }, { "bellsKnob", &bellsKnob }, { "spreadKnob", &spreadKnob }, { "lowKnob", &lowKnob },
+        { "tuningBox", &tuningBox }, { "mpeKey", &mpeKey }, { "swingKnob", &swingKnob }, { "humanKnob", &humanKnob },
+        { "weightKnob", &weightKnob }, { "tempoKnob", &tempoKnob }, { "gapKey", &gapKey }, { "thruKey", &thruKey },
+        { "callKeysKey", &callKeysKey }, { "townKey", &townKey }, { "dayKey", &dayKey }, { "dayLengthBox", &dayLengthBox },
+        { "dayDepthKnob", &dayDepthKnob }, { "takeKey", &takeKey }, { "takeChip", &takeChip },
+    };
+    for (const auto& [n, c] : all)
+        if (name == n)
+            return c;
+    return nullptr;
+}
+
+juce::Component* TalvOskaEditor::stripControl (int ringer, const juce::String& name)
+{
+    auto& s = strips[(size_t) juce::jlimit (0, 3, ringer)];
+    const std::pair<const char*, juce::Component*> all[] {
+        { "onKey", &s.onKey }, { "methodBox", &s.methodBox }, { "cardBox", &s.cardBox }, { "rateBox", &s.rateBox },
+        { "octaveKnob", &s.octaveKnob }, { "gateKnob", &s.gateKnob }, { "velocityKnob", &s.velocityKnob },
+        { "channelKnob", &s.channelKnob }, { "shiftKnob", &s.shiftKnob }, { "pulsesKnob", &s.pulsesKnob },
+        { "stepsKnob", &s.stepsKnob }, { "rotateKnob", &s.rotateKnob }, { "strumKnob", &s.strumKnob },
+        { "reverseKey", &s.reverseKey }, { "rekeyKey", &s.rekeyKey },
+    };
+    for (const auto& [n, c] : all)
+        if (name == n)
+            return c;
+    return nullptr;
+}
+
+void TalvOskaEditor::addTowerCombo (juce::ComboBox& box, int k, const juce::String& tooltip)
+{
+    const auto& spec = towerSpecs()[(size_t) k];
+    for (int i = 0; i < spec.choices.size(); ++i)
+        box.addItem (spec.choices[i], i + 1);
+    box.setTooltip (tooltip);
+    box.getProperties().set ("midiTarget", k);
+    comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (audioProcessor.parameters, spec.id, box));
+    content.addAndMakeVisible (box);
+}
+
+void TalvOskaEditor::addTowerToggle (juce::Button& button, int k, const juce::String& tooltip)
+{
+    const auto& spec = towerSpecs()[(size_t) k];
+    button.setClickingTogglesState (true);
+    button.getProperties().set ("style", "pill");
+    button.setTooltip (tooltip);
+    if (button.getButtonText().isEmpty())
+        button.setButtonText (spec.name);
+    button.getProperties().set ("midiTarget", k);
+    buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (audioProcessor.parameters, spec.id, button));
+    content.addAndMakeVisible (button);
+}
+
+void TalvOskaEditor::addTowerKnob (juce::Slider& slider, int k, const juce::String& caption, const juce::String& tooltip)
+{
+    const auto& spec = towerSpecs()[(size_t) k];
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setPopupDisplayEnabled (true, true, nullptr, 2000);
+    slider.setTooltip (tooltip);
+    slider.getProperties().set ("midiTarget", k);
+    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters, spec.id, slider));
+    content.addAndMakeVisible (slider);
+    if (caption.isNotEmpty())
+        knobCaptions.emplace_back (&slider, caption);
+}
+
+//==============================================================================
+int TalvOskaEditor::titleWidth()
+{
+    return (int) talv::oska::skinFont (24.0f).getStringWidthFloat ("TALV OSKA");
+}
+
+void TalvOskaEditor::layoutContent()
+{
+    namespace L = EditorLayout;
+
+    const auto h = L::header (titleWidth());
+    thanksSpot.setBounds (h.thanksSpot);
+    previousKey.setBounds (h.previousKey);
+    presetKey.setBounds (h.presetKey);
+    nextKey.setBounds (h.nextKey);
+    saveKey.setBounds (h.saveKey);
+    juce::Component* icons[] { &randomKey, &undoKey, &redoKey, &historyKey, &resetKey, &midiKey };
+    for (int i = 0; i < 6; ++i)
+        icons[i]->setBounds (L::iconKey (i));
+    viewKey.setBounds (L::viewKey);
+    for (size_t i = 0; i < 3; ++i)
+        instrumentKeys[i].setBounds (h.instrumentKeys[i]);
+    viewToggle.setBounds (h.viewToggle);
+
+    harpPage->setBounds (L::harpPage);
+    towerPanel.setBounds (L::towerPanel);
+
+    const auto calls = L::callRow();
+    singleKey.setBounds (calls.singleKey);
+    bobKey.setBounds (calls.bobKey);
+    touchBox.setBounds (calls.touchBox);
+    writeKey.setBounds (calls.writeKey);
+
+    const auto b = L::bells();
+    inputBox.setBounds (b.inputBox);
+    keyBox.setBounds (b.keyBox);
+    scaleBox.setBounds (b.scaleBox);
+    latchKey.setBounds (b.latchKey);
+    juce::Slider* bellKnobs[] { &colourKnob, &bellsKnob, &spreadKnob, &lowKnob };
+    for (size_t i = 0; i < 4; ++i)
+        bellKnobs[i]->setBounds (b.knobs[i]);
+    tuningBox.setBounds (b.tuningBox);
+    mpeKey.setBounds (b.mpeKey);
+
+    const auto rope = L::rope();
+    juce::Slider* ropeKnobs[] { &swingKnob, &humanKnob, &weightKnob, &tempoKnob };
+    for (size_t i = 0; i < 4; ++i)
+        ropeKnobs[i]->setBounds (rope.knobs[i]);
+    gapKey.setBounds (rope.gapKey);
+    thruKey.setBounds (rope.thruKey);
+    callKeysKey.setBounds (rope.callKeysKey);
+    tempoKnob.setEnabled (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
+
+    for (int r = 0; r < 4; ++r)
+    {
+        auto& s = strips[(size_t) r];
+        const auto rects = L::strip (r);
+        s.onKey.setBounds (rects.onKey);
+        s.methodBox.setBounds (rects.methodBox);
+        s.cardBox.setBounds (rects.cardBox);
+        s.rateBox.setBounds (rects.rateBox);
+        const auto knobs = s.knobs();
+        for (size_t j = 0; j < knobs.size(); ++j)
+            knobs[j]->setBounds (rects.knobs[j]);
+        s.strumKnob.setBounds (rects.strumKnob);
+        s.reverseKey.setBounds (rects.reverseKey);
+        s.rekeyKey.setBounds (rects.rekeyKey);
+        s.cardArea = rects.cardArea;
+    }
+
+    const auto t = L::town();
+    townKey.setBounds (t.townKey);
+    dayKey.setBounds (t.dayKey);
+    dayLengthBox.setBounds (t.dayLengthBox);
+    dayDepthKnob.setBounds (t.dayDepthKnob);
+    takeChip.setBounds (t.takeChip);
+    takeKey.setBounds (t.takeKey);
+    dayArea = t.dayArea;
+
+    for (size_t z = 0; z < zones.size(); ++z)
+        zones[z] = L::zones[z];
+
+    if (randomDock != nullptr)
+        randomDock->setBounds (L::dock (1));
+    if (resetPanel != nullptr)
+        resetPanel->setBounds (L::dock (1));
+    if (historyPanel != nullptr)
+        historyPanel->setBounds (L::historyPanel);
 }
 
 void TalvOskaEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff16161a));
-    g.setColour (juce::Colour (0xffe8e4da));
-    g.setFont (juce::Font (28.0f, juce::Font::bold));
-    g.drawText ("TALV OSKA", getLocalBounds().withTrimmedBottom (40), juce::Justification::centred);
-    g.setFont (juce::Font (14.0f));
-    g.drawText (statusText, getLocalBounds().removeFromBottom (32).reduced (12, 0),
-                juce::Justification::centredLeft);
+    g.fillAll (talv::oska::currentPalette()[talv::oska::Colours::background]);
 }
 
 void TalvOskaEditor::resized()
 {
-    // The preset keys in a row at the top right.
-    auto row = getLocalBounds().removeFromTop (40).reduced (8).removeFromRight (4 * 76);
-    for (auto* key : { &saveKey, &presetKey, &prevKey, &nextKey })
-        key->setBounds (row.removeFromLeft (76).reduced (2, 0));
+    content.setBounds (0, 0, EditorLayout::designWidth, EditorLayout::designHeight);
+    content.setTransform (juce::AffineTransform::scale ((float) getWidth() / 1000.0f));
+}
 
-    // TAKE and its chip at the top left.
-    auto takeRow = getLocalBounds().removeFromTop (40).reduced (8).removeFromLeft (76 + 60);
-    takeKey.setBounds (takeRow.removeFromLeft (76).reduced (2, 0));
-    takeChip.setBounds (takeRow.reduced (2, 0));
+void TalvOskaEditor::Content::resized()
+{
+    editor.layoutContent();
+}
+
+//==============================================================================
+void TalvOskaEditor::updateView()
+{
+    const int instrument = towerInt (audioProcessor, TowerIndex::instrument);
+    const auto page = ViewRules::page (instrument, harpView);
+
+    if (viewToggle.isVisible() != page.toggleVisible)
+        viewToggle.setVisible (page.toggleVisible);
+    viewToggle.setButtonText (page.toggleText);
+
+    if (harpShown == page.showHarp && harpPage->isVisible() == page.showHarp)
+        return;
+
+    harpShown = page.showHarp;
+    harpView = page.harpView;
+
+    harpPage->setVisible (page.showHarp);
+    if (page.showHarp)
+        harpPage->toFront (false);
+
+    for (juce::Component* panel : { (juce::Component*) randomDock.get(), (juce::Component*) resetPanel.get(), (juce::Component*) historyPanel.get() })
+        if (panel != nullptr)
+            panel->toFront (false);
+
+    settings->setHarpView (harpView);
+    content.repaint();
+}
+
+//==============================================================================
+void TalvOskaEditor::timerCallback()
+{
+    auto& p = audioProcessor;
+
+    // 1. The preset's name.
+    if (presetKey.getButtonText() != p.held.presetName)
+        presetKey.setButtonText (p.held.presetName);
+
+    // 2. The RANDOM dock's ORIGINAL key.
+    if (randomDock != nullptr)
+        randomDock->setOriginalKey (p.randomMemory.hasOriginal, p.randomMemory.onOriginal);
+
+    // 3. Ringer strips: what METHOD and CARD use is shown, a ringer that is off is dimmed.
+    for (int r = 0; r < 4; ++r)
+    {
+        auto& s = strips[(size_t) r];
+        const auto shown = ViewRules::ringerShown (towerInt (p, TowerIndex::ringer (r, TowerIndex::rMethod)),
+                                                   towerInt (p, TowerIndex::ringer (r, TowerIndex::rCard)),
+                                                   towerValue (p, TowerIndex::ringer (r, TowerIndex::rOn)));
+        setVisibleIfChanged (s.pulsesKnob, shown.euclid);
+        setVisibleIfChanged (s.stepsKnob, shown.euclid);
+        setVisibleIfChanged (s.rotateKnob, shown.euclid);
+        setVisibleIfChanged (s.strumKnob, shown.strum);
+        setVisibleIfChanged (s.reverseKey, shown.clip);
+        setVisibleIfChanged (s.rekeyKey, shown.clip);
+        for (auto* c : s.dimmed())
+            setAlphaIfAway (*c, shown.alpha, 0.01f);
+    }
+
+    // 4. KEY, SCALE and COLOUR.
+    const auto bells = ViewRules::bellsShown (towerInt (p, TowerIndex::input), towerValue (p, TowerIndex::dayOn));
+    if (std::abs (keyBox.getAlpha() - bells.keyAndScale) > 0.01f)
+    {
+        keyBox.setAlpha (bells.keyAndScale);
+        scaleBox.setAlpha (bells.keyAndScale);
+    }
+    setAlphaIfAway (colourKnob, bells.colour, 0.01f);
+
+    // 5. RANDOM asked for by MIDI: open the dock and roll once.
+    const bool randomAsked = p.randomRequest;
+    p.randomRequest = false;
+    if (randomAsked)
+    {
+        if (randomDock == nullptr)
+            toggleRandomDock();
+        if (randomDock != nullptr)
+            randomDock->roll();
+    }
+
+    // 6. The MIDI key is lit while a learn is armed.
+    const bool learnArmed = p.midiMap->learnTarget.load() >= 0;
+    setToggleIfChanged (midiKey, learnArmed);
+
+    // 7. The key of the current instrument is lit.
+    const int instrument = towerInt (p, TowerIndex::instrument);
+    for (int i = 0; i < 3; ++i)
+        setToggleIfChanged (instrumentKeys[(size_t) i], i == instrument);
+
+    // 8. The page INSTRUMENT and the view ask for.
+    updateView();
+
+    if (! harpShown)
+    {
+        // 9. The tower page's live parts.
+        {
+            const juce::SpinLock::ScopedLockType lock (p.tower.towerDisplayLock);
+            towerDisplayCopy = p.tower.towerDisplay;
+        }
+        for (auto z : { EditorLayout::ringersZone, EditorLayout::townZone })
+        {
+            const auto area = zones[(size_t) z].getIntersection (content.getLocalBounds());
+            if (! area.isEmpty())
+                content.repaint (area);
+        }
+        setToggleIfChanged (takeKey, p.recording);
+        takeChip.repaint();
+        setVisibleIfChanged (writeKey, towerInt (p, TowerIndex::touch) == 8);
+    }
+    // 10. While the harp page is shown its dimming, pads, lanes and TAKE key follow here once
+    // the page carries those controls (ViewRules::harpShown holds the rules).
+
+    // 11. The status line goes after 5 seconds, but stays while a learn waits.
+    if (ViewRules::statusExpired (statusText.isNotEmpty(), learnArmed, juce::Time::getMillisecondCounter(), statusTime))
+    {
+        statusText.clear();
+        repaintStatus();
+    }
 }
 
 void TalvOskaEditor::showStatus (const juce::String& text)
 {
     statusText = text;
     statusTime = juce::Time::getMillisecondCounter();
+    repaintStatus();
+}
+
+void TalvOskaEditor::repaintStatus()
+{
+    const auto area = EditorLayout::statusArea.getIntersection (content.getLocalBounds());
+    if (! area.isEmpty())
+        content.repaint (area);
+}
+
+void TalvOskaEditor::paintStatus (juce::Graphics& g) const
+{
+    if (statusText.isEmpty())
+        return;
+    g.setColour (talv::oska::currentPalette()[talv::oska::Colours::accent]);
+    g.setFont (talv::oska::plainFont (14.0f));
+    g.drawFittedText (statusText, EditorLayout::statusText, juce::Justification::centred, 1, 0.7f);
+}
+
+//==============================================================================
+void TalvOskaEditor::applySkin (talv::oska::Skin skin)
+{
+    talv::oska::setCurrentSkin ((int) skin);
+    lookAndFeel.refreshColours();
+    settings->setSkin ((int) skin);
+
+    // The title is measured in the skin font: the header row moves with it.
+    layoutContent();
+
+    std::function<void (juce::Component&)> repaintAll = [&repaintAll] (juce::Component& c)
+    {
+        c.repaint();
+        for (auto* child : c.getChildren())
+            repaintAll (*child);
+    };
+    repaintAll (content);
     repaint();
 }
 
-void TalvOskaEditor::timerCallback()
+void TalvOskaEditor::showViewMenu()
 {
-    // The MIDI action RANDOM waits here until an editor takes it; the RANDOM dock that rolls
-    // on it is not part of this editor yet.
-    processor.randomRequest = false;
-
-    if (takeKey.getToggleState() != processor.recording)
-        takeKey.setToggleState (processor.recording, juce::dontSendNotification);
-
-    if (statusText.isNotEmpty() && juce::Time::getMillisecondCounter() - statusTime >= 5000)
+    auto menu = talv::oska::ui::createMenu (talv::oska::ui::buildViewMenu (talv::oska::currentSkin(), getWidth()));
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&viewKey), [editor] (int id)
     {
-        statusText.clear();
-        repaint();
+        if (editor != nullptr)
+            editor->handleViewMenuResult (id);
+    });
+}
+
+void TalvOskaEditor::handleViewMenuResult (int id)
+{
+    if (id <= 0)
+        return;
+    const auto choice = talv::oska::ui::viewMenuChoice (id);
+    if (choice.skin)
+        applySkin (*choice.skin == 0 ? talv::oska::Skin::talv : talv::oska::Skin::space);
+    if (choice.scale)
+    {
+        const float s = *choice.scale;
+        setSize (juce::roundToInt (1000.0f * s), juce::roundToInt (640.0f * s));
+        settings->setScale ((double) s);
     }
 }
 
+//==============================================================================
+void TalvOskaEditor::callBell (int call)
+{
+    audioProcessor.tower.callRequest.store (call);
+    showStatus (call == 1 ? "BOB  |  AT THE NEXT LEAD END" : "SINGLE  |  AT THE NEXT LEAD END");
+}
+
+void TalvOskaEditor::chooseInstrument (int i)
+{
+    const int current = towerInt (audioProcessor, TowerIndex::instrument);
+    if (i == current)
+    {
+        if (i == 2)
+        {
+            harpView = ! harpShown;
+            updateView();
+        }
+        return;
+    }
+
+    audioProcessor.undoManager.beginNewTransaction (stepName (juce::String ("INSTRUMENT  ") + instrumentNames[i]));
+    auto* param = audioProcessor.towerParams[TowerIndex::instrument];
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (param->convertTo0to1 ((float) i));
+    param->endChangeGesture();
+
+    harpView = i == 1 ? true : i == 2 ? harpShown : false;
+
+    juce::String status = juce::String ("INSTRUMENT  |  ") + instrumentNames[i];
+    if (i == 2)
+        status << "  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS";
+    status << "  |  UNDO TAKES IT BACK";
+    showStatus (status);
+    updateView();
+}
+
+void TalvOskaEditor::toggleRandomDock() {}
+void TalvOskaEditor::toggleResetPanel() {}
+void TalvOskaEditor::toggleHistory() {}
+
+//==============================================================================
 bool TalvOskaEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
     for (const auto& path : files)
@@ -93,7 +694,7 @@ void TalvOskaEditor::filesDropped (const juce::StringArray& files, int x, int y)
 {
     for (const auto& path : files)
     {
-        if (isInterestedInFileDrag (juce::StringArray (path)))
+        if (isMidiClipPath (path))
         {
             showClipMenu (juce::File (path), { x, y });
             return;
@@ -111,10 +712,11 @@ void TalvOskaEditor::showClipMenu (const juce::File& file, juce::Point<int> posi
     {
         if (editor == nullptr)
             return;
-        const auto outcome = handleClipMenuResult (editor->processor, file, id);
+        const auto outcome = handleClipMenuResult (editor->audioProcessor, file, id);
         if (outcome.status.isNotEmpty())
             editor->showStatus (outcome.status);
-        // The harp page's first sub-page is shown here once the harp page is part of the editor.
+        if (outcome.showHarpFirstPage)
+            editor->harpPage->setPage (0);
     });
 }
 
@@ -130,27 +732,28 @@ void TalvOskaEditor::chooseHarpClip()
     {
         if (editor == nullptr)
             return;
-        const auto outcome = importChosenHarpClip (editor->processor, fc.getResult());
+        const auto outcome = importChosenHarpClip (editor->audioProcessor, fc.getResult());
         if (outcome.status.isNotEmpty())
             editor->showStatus (outcome.status);
+        if (outcome.showHarpFirstPage)
+            editor->harpPage->setPage (0);
     });
 }
 
 void TalvOskaEditor::toggleTake()
 {
-    showStatus (processor.recording ? stopTake (processor) : startTake (processor));
-    takeKey.setToggleState (processor.recording, juce::dontSendNotification);
+    showStatus (audioProcessor.recording ? stopTake (audioProcessor) : startTake (audioProcessor));
+    takeKey.setToggleState (audioProcessor.recording, juce::dontSendNotification);
     takeChip.repaint();
 }
 
-//==============================================================================
 void TalvOskaEditor::savePreset()
 {
     const auto folder = userPresetFolder();
     folder.createDirectory();
 
     // Asks before replacing the file it returns; a changed extension is guarded when saving.
-    chooser = std::make_unique<juce::FileChooser> ("Save this OSKA", suggestedPresetFile (folder, processor.held.presetName), "*.oska");
+    chooser = std::make_unique<juce::FileChooser> ("Save this OSKA", suggestedPresetFile (folder, audioProcessor.held.presetName), "*.oska");
     const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                        | juce::FileBrowserComponent::warnAboutOverwriting;
 
@@ -162,7 +765,7 @@ void TalvOskaEditor::savePreset()
         const auto result = fc.getResult();
         if (result == juce::File())
             return;
-        editor->showStatus (saveUserPreset (editor->processor, result));
+        editor->showStatus (saveUserPreset (editor->audioProcessor, result));
     });
 }
 
@@ -170,7 +773,7 @@ void TalvOskaEditor::showPresetMenu()
 {
     const auto userFiles = listPresetFiles (userPresetFolder(), ".oska");
     const auto morvatekFiles = listPresetFiles (morvatekPresetFolder(), ".morvatek");
-    const auto model = buildPresetMenuModel (processor.getCurrentProgram(), processor.held.presetName,
+    const auto model = buildPresetMenuModel (audioProcessor.getCurrentProgram(), audioProcessor.held.presetName,
                                              userFiles, morvatekFiles);
 
     juce::Component::SafePointer<TalvOskaEditor> editor (this);
@@ -179,7 +782,7 @@ void TalvOskaEditor::showPresetMenu()
     {
         if (editor == nullptr)
             return;
-        const auto outcome = handlePresetMenuResult (editor->processor, id, userFiles, morvatekFiles);
+        const auto outcome = handlePresetMenuResult (editor->audioProcessor, id, userFiles, morvatekFiles);
         if (outcome.openMorvatekChooser)
             editor->chooseMorvatekPreset();
         else if (outcome.status.isNotEmpty())
@@ -189,7 +792,7 @@ void TalvOskaEditor::showPresetMenu()
 
 void TalvOskaEditor::stepPreset (int step)
 {
-    const auto status = stepFactoryPreset (processor, step);
+    const auto status = stepFactoryPreset (audioProcessor, step);
     if (status.isNotEmpty())
         showStatus (status);
 }
@@ -204,7 +807,7 @@ void TalvOskaEditor::chooseMorvatekPreset()
     {
         if (editor == nullptr)
             return;
-        const auto status = importChosenMorvatekPreset (editor->processor, fc.getResult());
+        const auto status = importChosenMorvatekPreset (editor->audioProcessor, fc.getResult());
         if (status.isNotEmpty())
             editor->showStatus (status);
     });

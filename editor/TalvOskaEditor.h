@@ -2,18 +2,61 @@
 
 #include "processor/TalvOskaProcessor.h"
 #include "content/TakeChip.h"
+#include "editor/EditorSettings.h"
+#include "editor/controls/IconKey.h"
+#include "editor/controls/Learnable.h"
+#include "editor/controls/SkinButton.h"
+#include "editor/controls/TowerControls.h"
+#include "editor/look/LookAndFeel.h"
+#include "editor/look/Skin.h"
+#include "engine/TowerDisplay.h"
+#include "panels/HistoryPanel.h"
+#include "panels/RandomDock.h"
+#include "panels/ThanksPage.h"
+#include "views/HarpPage.h"
+#include "views/TowerPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
-// The editor window of one instance. It shows the processor's status texts and polls the
-// processor for everything else; the processor keeps no pointer to it.
+// The editor window of one instance: a design surface of 1000 x 640 units scaled to the window
+// (70 to 175 %), drawn in the process's current skin. It polls the processor every 33 ms; the
+// processor holds only its status callback, which the destructor empties first.
 class TalvOskaEditor : public juce::AudioProcessorEditor,
                        public juce::FileDragAndDropTarget,
                        public juce::Timer
 {
 public:
+    // The design surface: every child but the tooltip window lives on it; it paints and clicks
+    // as the tower page.
+    class Content : public juce::Component
+    {
+    public:
+        explicit Content (TalvOskaEditor& e) : editor (e) {}
+        void paint (juce::Graphics&) override;
+        void resized() override;
+        TalvOskaEditor& editor;
+    };
+
+    // The controls of one ringer.
+    struct RingerStrip
+    {
+        talv::oska::ui::Learnable<juce::TextButton> onKey;
+        juce::ComboBox methodBox, cardBox, rateBox;
+        talv::oska::ui::Learnable<juce::Slider> octaveKnob, gateKnob, velocityKnob, channelKnob, shiftKnob,
+                                                pulsesKnob, stepsKnob, rotateKnob, strumKnob;
+        talv::oska::ui::Learnable<juce::TextButton> reverseKey { "REV" }, rekeyKey { "KEY" };
+        juce::Rectangle<int> cardArea;
+
+        // Every control but the ON key, in the order the timer dims them.
+        std::array<juce::Component*, 14> dimmed();
+        std::array<juce::Slider*, 8> knobs();
+    };
+
     explicit TalvOskaEditor (TalvOskaProcessor&);
     ~TalvOskaEditor() override;
 
@@ -24,35 +67,118 @@ public:
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    // Shows a status text, stamped with the time; cleared 5 seconds later.
+    // Places every child of the content and stores the zones, card areas and the day strip.
+    void layoutContent();
+
+    // Shows the tower or the harp page as INSTRUMENT and harpView ask.
+    void updateView();
+
+    // Switches the skin of the process, recolours, stores it and lays out again (the title's
+    // width changes with the skin font).
+    void applySkin (talv::oska::Skin skin);
+
+    // Carries out a chosen view-menu item (0: dismissed).
+    void handleViewMenuResult (int id);
+
+    // Shows a status text, stamped with the time; cleared 5 seconds later unless a MIDI learn
+    // is armed.
     void showStatus (const juce::String& text);
     juce::String currentStatus() const { return statusText; }
+
+    // The width of the title "TALV OSKA" in the skin font at 24, as the layout measures it.
+    static int titleWidth();
+
+    // Draws the status line into the tower page (palette accent, default face 14 px).
+    void paintStatus (juce::Graphics&) const;
 
     // The one asynchronous file chooser that is open.
     std::unique_ptr<juce::FileChooser> chooser;
 
-private:
-    TalvOskaProcessor& processor;
+    //==============================================================================
+    // Members in the order they are built; public so the pages and tests reach the children.
+    TalvOskaProcessor& audioProcessor;
+    juce::SharedResourcePointer<talv::oska::SharedLookAndFeel> sharedLook;
+    talv::oska::LookAndFeel& lookAndFeel;
+    Content content { *this };
+    talv::oska::ui::Learnable<juce::TextButton> previousKey { "<" }, nextKey { ">" };
+    juce::TextButton presetKey, saveKey { "SAVE" };
+    talv::oska::ui::IconKey midiKey { "MIDI", 5 };
+    SkinButton viewKey { "skin" };
+    talv::oska::ui::Learnable<talv::oska::ui::IconKey> randomKey { TowerControls::headerTooltip ("randomKey"), 0 },
+                                                        undoKey { TowerControls::headerTooltip ("undoKey"), 1 },
+                                                        redoKey { TowerControls::headerTooltip ("redoKey"), 2 },
+                                                        historyKey { TowerControls::headerTooltip ("historyKey"), 3 },
+                                                        resetKey { TowerControls::headerTooltip ("resetKey"), 4 };
+    talv::oska::ui::TowerPanel towerPanel { audioProcessor };
+    std::array<talv::oska::ui::Learnable<juce::TextButton>, 3> instrumentKeys;
+    juce::TextButton viewToggle;
+    bool harpShown = false;
+    bool harpView = false;
+    std::unique_ptr<talv::morvatek::ui::HarpPage> harpPage;
+    float gestureHarpValues[kHarpParamCount] = {};
+    talv::oska::ui::Learnable<juce::TextButton> bobKey { "BOB" }, singleKey { "SINGLE" };
+    juce::ComboBox touchBox;
+    juce::TextButton writeKey { "WRITE" };
+    juce::ComboBox inputBox, keyBox, scaleBox, tuningBox;
+    talv::oska::ui::Learnable<juce::TextButton> mpeKey { "MPE OUT" }, latchKey { "LATCH" }, gapKey { "GAP" },
+                                                thruKey { "THRU" }, callKeysKey { "CALL KEYS" }, townKey { "TOWN" };
+    talv::oska::ui::Learnable<juce::Slider> colourKnob, bellsKnob, spreadKnob, lowKnob, swingKnob, humanKnob,
+                                            weightKnob, tempoKnob;
+    talv::oska::ui::Learnable<juce::TextButton> dayKey { "DAY" };
+    juce::ComboBox dayLengthBox;
+    talv::oska::ui::Learnable<juce::Slider> dayDepthKnob;
+    juce::TextButton takeKey { "TAKE" };
+    TakeChip takeChip;
+    juce::Rectangle<int> dayArea;
+    std::array<RingerStrip, 4> strips;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+    std::vector<std::pair<juce::Slider*, juce::String>> knobCaptions;
+    std::unique_ptr<talv::oska::ui::RandomDock> randomDock;
+    std::unique_ptr<talv::oska::ui::RandomDock> resetPanel;
+    std::unique_ptr<talv::oska::ui::HistoryPanel> historyPanel;
+    juce::TooltipWindow tooltipWindow { nullptr, 650 };
+    talv::thanks::NameSpot thanksSpot;
+    talv::thanks::Page thanksPage;
+    juce::SharedResourcePointer<EditorSettings> settings;
+    float gestureTowerValues[kTowerParamCount] = {};
+    int gestureCount = 0;
     juce::String statusText;
     juce::uint32 statusTime = 0;
+    TowerDisplay towerDisplayCopy;
+    std::array<juce::Rectangle<int>, 4> zones;
 
-    // Preset keys: SAVE writes a user preset, PRESET opens the preset menu, NEXT and PREV step
-    // through the factory presets.
+    // The tower control of a catalogue name ("inputBox", "colourKnob", ...); null for none.
+    juce::Component* towerControl (const juce::String& name);
+    juce::Component* stripControl (int ringer, const juce::String& name);
+
+private:
+    // Bindings of tower controls to tower parameter k.
+    void addTowerCombo (juce::ComboBox& box, int k, const juce::String& tooltip);
+    void addTowerToggle (juce::Button& button, int k, const juce::String& tooltip);
+    void addTowerKnob (juce::Slider& slider, int k, const juce::String& caption, const juce::String& tooltip);
+    void configureTowerControls (bool beforeHarpPage);
+    void configureStrips();
+    void makeHarpPage();
+
+    void showViewMenu();
+    void repaintEverything();
+    void repaintStatus();
+
+    // Header and tower keys.
     void savePreset();
     void showPresetMenu();
     void stepPreset (int step);
     void chooseMorvatekPreset();
-    juce::TextButton saveKey { "SAVE" }, presetKey { "PRESET" }, nextKey { "NEXT" }, prevKey { "PREV" };
-
-    // Clips: the menu of what a dropped clip becomes, and the harp's clip chooser.
     void showClipMenu (const juce::File& file, juce::Point<int> position);
     void chooseHarpClip();
-
-    // TAKE: starts or stops recording what the current instrument plays; the chip beside the
-    // key drags the last take out.
     void toggleTake();
-    juce::TextButton takeKey { "TAKE" };
-    TakeChip takeChip;
+    void callBell (int call);
+    void chooseInstrument (int instrument);
+    void toggleRandomDock();
+    void toggleResetPanel();
+    void toggleHistory();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaEditor)
 };

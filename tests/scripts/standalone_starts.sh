@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Starts the standalone program under Xvfb and checks that it is still running a few seconds later.
+# Starts the standalone program under Xvfb, checks that it is still running a few seconds later
+# and that its window shows the editor (a top-level window named "TALV OSKA" at least 1000 x 640).
 set -u
 app="$1"
 [ -x "$app" ] || { echo "no standalone program at $app"; exit 1; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+HOME="$home" xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
     "$0" > "$HOME/out.log" 2>&1 &
     pid=$!
-    sleep 5
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"; wait "$pid" 2>/dev/null; echo "standalone stayed up"; exit 0
+    sleep 6
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"; rc=$?
+        echo "standalone exited early with $rc"; cat "$HOME/out.log"; exit 1
     fi
-    wait "$pid"; rc=$?
-    echo "standalone exited early with $rc"; cat "$HOME/out.log"; exit 1
+    windows=$(xwininfo -root -tree)
+    kill "$pid"; wait "$pid" 2>/dev/null
+    line=$(echo "$windows" | grep "\"TALV OSKA\"" | grep -E "[0-9]+x[0-9]+" | head -n 1)
+    if [ -z "$line" ]; then
+        echo "no window named TALV OSKA"; echo "$windows"; exit 1
+    fi
+    size=$(echo "$line" | grep -oE "[0-9]+x[0-9]+\+" | head -n 1 | tr -d "+")
+    w=${size%x*}; h=${size#*x}
+    if [ "$w" -lt 1000 ] || [ "$h" -lt 640 ]; then
+        echo "the window is $size, too small to hold the editor"; exit 1
+    fi
+    echo "standalone stayed up and shows its editor in a window of $size"
 ' "$app"

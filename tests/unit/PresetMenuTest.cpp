@@ -219,13 +219,14 @@ TEST_F (PresetMenu, NextAndPrevWrapAroundTheFactoryList)
 TEST_F (PresetMenu, EditorKeysStepAndShowTheStatus)
 {
     TalvOskaEditor editor (p);
+    // The "<" and ">" keys of the header, on the editor's design surface.
     juce::Button* next = nullptr;
     juce::Button* prev = nullptr;
-    for (auto* child : editor.getChildren())
+    for (auto* child : editor.content.getChildren())
         if (auto* b = dynamic_cast<juce::Button*> (child))
         {
-            if (b->getButtonText() == "NEXT") next = b;
-            if (b->getButtonText() == "PREV") prev = b;
+            if (b->getButtonText() == ">") next = b;
+            if (b->getButtonText() == "<") prev = b;
         }
     ASSERT_NE (next, nullptr);
     ASSERT_NE (prev, nullptr);

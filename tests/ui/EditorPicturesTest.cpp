@@ -1,0 +1,99 @@
+#include "ui/EditorRig.h"
+#include "editor/look/Skin.h"
+#include "editor/EditorLayout.h"
+
+// Renders the whole editor in both skins at 100 % and 175 % into PNG files in the build folder
+// (for a person to look at) and probes a few design points in each picture.
+
+namespace
+{
+    struct EditorPictures : ::testing::Test, EditorRig
+    {
+        juce::Image render (float scale)
+        {
+            editor->setSize (juce::roundToInt (1000 * scale), juce::roundToInt (640 * scale));
+            return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        }
+
+        static void save (const juce::Image& image, const juce::String& name)
+        {
+            const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
+            folder.createDirectory();
+            const auto file = folder.getChildFile (name + ".png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk());
+            juce::PNGImageFormat png;
+            ASSERT_TRUE (png.writeImageToStream (image, out));
+        }
+
+        static juce::Colour at (const juce::Image& image, float scale, float x, float y)
+        {
+            return image.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale));
+        }
+
+        static int distance (juce::Colour a, juce::Colour b)
+        {
+            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+        }
+    };
+}
+
+TEST_F (EditorPictures, BothSkinsAtTwoSizes)
+{
+    for (const int skin : { 1, 0 })
+    {
+        writeSettings ({ { "skin", juce::String (skin) } });
+        auto& e = open();
+        setTower (TowerIndex::instrument, 0);
+        setTower (TowerIndex::ringer (1, TowerIndex::rCard), 11);   // ringer B shows its EUCLID knobs
+        e.timerCallback();
+        e.showStatus ("MIDI  |  PROGRAM 12");
+        const auto& p = talv::oska::currentPalette();
+
+        for (const float scale : { 1.0f, 1.75f })
+        {
+            SCOPED_TRACE (juce::String (skin == 0 ? "TALV " : "SPACE ") + juce::String (scale));
+            const auto image = render (scale);
+            ASSERT_EQ (image.getWidth(), juce::roundToInt (1000 * scale));
+            save (image, juce::String ("editor-") + (skin == 0 ? "talv-" : "space-") + juce::String (juce::roundToInt (scale * 100)));
+
+            // The lit INSTRUMENT key (TOWER) against the unlit HARP beside it, just inside their left ends.
+            const auto lit = e.instrumentKeys[0].getBounds().toFloat();
+            const auto unlit = e.instrumentKeys[1].getBounds().toFloat();
+            const auto litPixel = at (image, scale, lit.getX() + 7, lit.getCentreY());
+            const auto unlitPixel = at (image, scale, unlit.getX() + 7, unlit.getCentreY());
+            if (skin == 0)
+            {
+                EXPECT_LT (distance (litPixel, p[talv::oska::Colours::accent]), 12) << litPixel.toDisplayString (false);
+                EXPECT_LT (distance (unlitPixel, p[talv::oska::Colours::raised]), 12) << unlitPixel.toDisplayString (false);
+            }
+            else
+            {
+                // SPACE: a translucent accent wash over the backdrop.
+                EXPECT_GT (litPixel.getGreen() - unlitPixel.getGreen(), 20);
+                EXPECT_LT (distance (litPixel, p[talv::oska::Colours::accent]), distance (unlitPixel, p[talv::oska::Colours::accent]));
+            }
+
+            // Scan lines on the backdrop's left margin: SPACE only.
+            const auto line = image.getPixelAt (5, juce::roundToInt (300 * scale));
+            const auto gap = image.getPixelAt (5, juce::roundToInt (301.7f * scale));
+            if (skin == 1)
+                EXPECT_GT (line.getBrightness(), gap.getBrightness() + 0.004f);
+            else
+                EXPECT_EQ (line.getARGB(), gap.getARGB());
+
+            // The status text is drawn in the accent.
+            int accentPixels = 0;
+            const auto area = EditorLayout::statusText.toFloat();
+            for (float y = area.getY(); y < area.getBottom(); y += 0.5f)
+                for (float x = area.getX(); x < area.getRight(); x += 0.5f)
+                    accentPixels += distance (at (image, scale, x, y), p[talv::oska::Colours::accent]) < 40 ? 1 : 0;
+            EXPECT_GT (accentPixels, 20);
+
+            // Nothing of the content is drawn outside the window: the corners are the backdrop.
+            EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 255);
+        }
+        editor.reset();
+    }
+}
