@@ -1,6 +1,6 @@
 #include "content/ClipImport.h"
 #include "engine/Harmony.h"
-#include "processor/StepNames.h"
+#include "processor/StateText.h"
 #include "processor/TalvOskaProcessor.h"
 
 #include <algorithm>
@@ -223,16 +223,20 @@ RingerClip clipRingerClip (const ClipReading& clip)
     RingerClip r;
     r.beats = std::min (clip.beats, maxRingerClipBeats);
 
-    // Only notes that start inside the kept beats ever play, none longer than the clip: a far
-    // note of a damaged file stays out, and the clip stores and restores as it is held.
+    // The first notes in time order, also those that start after the clip's kept beats (they
+    // wait there silently). Each is kept as the stored state holds it, four decimals and no
+    // longer than the clip, so that saving and restoring changes nothing; a far note of a
+    // damaged file that the state could not hold ends the clip.
     for (const auto& n : clip.notes)
     {
         if (r.notes.size() >= maxRingerClipNotes)
             break;
-        if (! (n.start >= 0.0 && n.start < r.beats))
-            continue;
+        const double start = toFourDecimals (n.start);
+        if (! (start >= 0.0 && start <= maxStoredClipBeats))
+            break;
         r.notes.push_back (n);
-        r.notes.back().length = std::min (n.length, r.beats);
+        r.notes.back().start = start;
+        r.notes.back().length = toFourDecimals (std::min (n.length, r.beats));
     }
     return r;
 }
@@ -322,7 +326,7 @@ juce::String TalvOskaProcessor::importClip (const juce::File& file, ClipUse use,
 
     held.clip = clip.name;
 
-    undoManager.beginNewTransaction (stepName ("CLIP  " + clip.name + suffix));
+    beginUndoStep ("CLIP  " + clip.name + suffix);
     applyTowerValues (values);
     addHeldStep (before);
     return status;

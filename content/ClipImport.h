@@ -42,6 +42,6 @@ std::vector<int> clipBells (const ClipReading& clip);
 // A card from the clip's rhythm: sixteenth steps over at most two bars, accents on the loudest.
 Card clipCard (const ClipReading& clip);
 
-// A ringer clip: at most 64 beats, and the first 512 notes that start inside them, each at most
-// as long as the clip.
+// A ringer clip: at most 64 beats, and the first 512 notes in time order, each at most as long
+// as the clip, at the resolution the stored state keeps.
 RingerClip clipRingerClip (const ClipReading& clip);

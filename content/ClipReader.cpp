@@ -187,38 +187,75 @@ void pairClipNotes (const ClipNoteEvent* events, size_t count, double ticksPerBe
     if (events == nullptr || count == 0 || maxNotes == 0 || ! (ticksPerBeat > 0.0))
         return;
 
-    // The end of each note-on is the tick of the next note event on its channel and note number,
-    // found in one backward pass; -1 for none.
-    std::vector<int64_t> endTick (count, -1);
-    std::vector<int64_t> nextTick (16 * 128, -1);
+    // One forward pass, per channel and note number: the note sounding now (its index in `out`,
+    // -1 for none) and the tick it began on. A note-on ends the note still sounding. Note-offs
+    // on one tick end a note from an earlier tick before they end one begun on that tick, as
+    // sequencers read them: a key struck again legato (its new note-on written before the old
+    // note's note-off, both on one tick) keeps its own later note-off, while a note-on followed
+    // on its tick by a note-off with nothing older sounding is a note of no length.
+    struct Key
+    {
+        int64_t sounding = -1;       // index in out
+        int64_t startTick = 0;
+        int64_t owedTick = -1;       // the tick whose next note-off still ends the note before
+        int32_t owed = 0;
+    };
+    std::vector<Key> keys (16 * 128);
 
-    for (size_t i = count; i-- > 0;)
+    const size_t first = out.size();
+    out.reserve (first + std::min (count, maxNotes));
+
+    const auto end = [&] (Key& k, int64_t tick)
+    {
+        if (k.sounding >= 0)
+        {
+            auto& n = out[(size_t) k.sounding];
+            n.length = std::max ((double) tick / ticksPerBeat - n.start, shortestBeats);
+        }
+        k.sounding = -1;
+    };
+
+    for (size_t i = 0; i < count; ++i)
     {
         const auto& e = events[i];
         if (e.note > 127)
             continue;
-        const size_t key = (size_t) (e.status & 0x0f) * 128 + e.note;
+        auto& k = keys[(size_t) (e.status & 0x0f) * 128 + e.note];
         const bool noteOn = (e.status & 0xf0) == 0x90 && e.velocity != 0;
-        if (noteOn)
-            endTick[i] = nextTick[key];
-        nextTick[key] = e.tick;
-    }
 
-    out.reserve (out.size() + std::min (count, maxNotes));
-    size_t added = 0;
-    for (size_t i = 0; i < count && added < maxNotes; ++i)
-    {
-        const auto& e = events[i];
-        if ((e.status & 0xf0) != 0x90 || e.velocity == 0 || e.note > 127)
+        if (! noteOn)
+        {
+            if (k.owed > 0 && k.owedTick == e.tick)
+                --k.owed;   // the note-off of the note this tick's note-on already ended
+            else
+                end (k, e.tick);
             continue;
+        }
+
+        if (k.sounding >= 0)
+        {
+            // Struck again: the sounding note ends here. Begun on an earlier tick, it takes the
+            // first note-off of this tick as its own.
+            if (k.startTick < e.tick)
+            {
+                if (k.owedTick != e.tick)
+                    k.owed = 0;
+                k.owedTick = e.tick;
+                ++k.owed;
+            }
+            end (k, e.tick);
+        }
+
+        if (out.size() - first >= maxNotes)
+            continue;   // notes past the limit are not kept, but still end the ones before
 
         ClipNote n;
         n.start = (double) e.tick / ticksPerBeat;
-        const double end = endTick[i] >= 0 ? (double) endTick[i] / ticksPerBeat : n.start + unmatchedBeats;
-        n.length = std::max (end - n.start, shortestBeats);
+        n.length = std::max (unmatchedBeats, shortestBeats);
         n.note = e.note;
         n.velocity = std::min ((int) e.velocity, 127);
+        k.sounding = (int64_t) out.size();
+        k.startTick = e.tick;
         out.push_back (n);
-        ++added;
     }
 }

@@ -54,9 +54,12 @@ void mergeClipTracks (std::vector<ClipNoteEvent>& events);
 
 // Turns events, in the order given, into notes: each note-on with a velocity above 0 (and a note
 // number below 128) is a note that ends at the next note-on or note-off of the same channel and
-// note number; without one it lasts `unmatchedBeats`. A note-on of velocity 0 counts as a
-// note-off. Lengths are at least `shortestBeats`; velocities are clamped to 1..127. At most
-// maxNotes notes are appended to `out`. The work is linear in the number of events.
+// note number; without one it lasts `unmatchedBeats`. Of the note-offs on one tick, the first
+// ends a note begun on an earlier tick even when a new note-on of that key comes before it in
+// the file (a legato re-strike keeps its own later note-off); a note-off that finds only a note
+// begun on its own tick ends that one. A note-on of velocity 0 counts as a note-off. Lengths
+// are at least `shortestBeats`; velocities are clamped to 1..127. At most maxNotes notes are
+// appended to `out`. The work is linear in the number of events.
 void pairClipNotes (const ClipNoteEvent* events, size_t count, double ticksPerBeat,
                     double unmatchedBeats, double shortestBeats, size_t maxNotes,
                     std::vector<ClipNote>& out);

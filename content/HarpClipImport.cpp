@@ -1,6 +1,5 @@
 #include "content/HarpClipImport.h"
 #include "content/ClipReader.h"
-#include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
 #include <algorithm>
@@ -173,7 +172,7 @@ juce::String TalvOskaProcessor::importClipToHarp (const juce::File& file)
     const auto name = file.getFileNameWithoutExtension();
     held.harpClip = name;
 
-    undoManager.beginNewTransaction (stepName ("CLIP  " + name + " AS THE HARP'S LANES"));
+    beginUndoStep ("CLIP  " + name + " AS THE HARP'S LANES");
     applyHarpValues (values);
     addHeldStep (before);
 

@@ -3,7 +3,6 @@
 
 #include "processor/SafeXml.h"
 #include "processor/StateText.h"
-#include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
 namespace
@@ -121,12 +120,9 @@ bool loadUserPreset (TalvOskaProcessor& processor, const juce::File& file)
     harpDefaults (harp);
     const bool anyHarp = readStateEntries (tree, tower, harp);
 
-    // Changes made before this load belong to the step before it.
-    processor.flushParameterState();
-
     const Held before = processor.held;
     const auto name = file.getFileNameWithoutExtension();
-    processor.undoManager.beginNewTransaction (stepName ("PRESET  " + name));
+    processor.beginUndoStep ("PRESET  " + name);
 
     processor.applyTowerValues (tower);
 

@@ -1,7 +1,6 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/SafeXml.h"
 #include "processor/StateText.h"
-#include "processor/StepNames.h"
 #include "content/FactoryList.h"
 #include "content/HarpPresets.h"
 #include "content/PresetFiles.h"
@@ -37,11 +36,8 @@ void TalvOskaProcessor::loadFactoryPreset (int index)
 
     const auto& entry = list[(size_t) index];
 
-    // Changes made before this load belong to the step before it, not to this one.
-    flushParameterState();
-
     const Held before = held;
-    undoManager.beginNewTransaction (stepName ("PRESET  " + entry.name));
+    beginUndoStep ("PRESET  " + entry.name);
 
     const int instrument = currentInstrument (*this);
     float current[kHarpParamCount];
@@ -111,11 +107,9 @@ bool TalvOskaProcessor::importMorvatekPreset (const juce::File& file)
     currentHarpValues (current);
     keepHarpValues (values, current);
 
-    flushParameterState();
-
     const Held before = held;
     const auto name = file.getFileNameWithoutExtension();
-    undoManager.beginNewTransaction (stepName ("PRESET  " + name + "  (MORVATEK)"));
+    beginUndoStep ("PRESET  " + name + "  (MORVATEK)");
 
     applyHarpValues (values);
     bringInTheHarp (*this);

@@ -2,7 +2,9 @@
 #include "content/TakeFile.h"
 #include "processor/TalvOskaProcessor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -75,7 +77,16 @@ juce::String stopTake (TalvOskaProcessor& p, int settleMs)
     if (p.takeEvents.empty())
         return nothingSaved;
 
+    // The tempo and the start are read in arrival order; then the take's records stay in time
+    // order (equal times in arrival order), as the file has them.
     const auto take = buildTake (p.takeEvents, p.takeTempo);
+    if (std::any_of (p.takeEvents.begin(), p.takeEvents.end(), [] (const TakeEvent& e) { return e.noteOn; }))
+        std::stable_sort (p.takeEvents.begin(), p.takeEvents.end(), [] (const TakeEvent& a, const TakeEvent& b)
+        {
+            // A time that is not a number sorts last, so the order stays strict.
+            const auto key = [] (double t) { return std::isnan (t) ? std::numeric_limits<double>::infinity() : t; };
+            return key (a.time) < key (b.time);
+        });
     if (! take.hasNotes)
         return nothingSaved;
 

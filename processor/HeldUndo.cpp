@@ -1,4 +1,5 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/StepNames.h"
 
 #include <cmath>
 
@@ -72,6 +73,14 @@ namespace
         Held before, after;
         bool firstPerform = true;
     };
+}
+
+void TalvOskaProcessor::beginUndoStep (const juce::String& label)
+{
+    // The parameter state writes its changes later, into whatever transaction is open then:
+    // changes made before this step are written now, while the step before is still open.
+    flushParameterState();
+    undoManager.beginNewTransaction (stepName (label));
 }
 
 void TalvOskaProcessor::applyTowerValues (const float* values)

@@ -1,5 +1,4 @@
 #include "processor/TalvOskaProcessor.h"
-#include "processor/StepNames.h"
 
 #include <cmath>
 
@@ -60,7 +59,7 @@ void TalvOskaProcessor::commitLaneEdit (const juce::String& label)
             values[HarpIndex::laneOnBase + l] = 1.0f;
     values[HarpIndex::lanesOn] = 1.0f;
 
-    undoManager.beginNewTransaction (stepName (label));
+    beginUndoStep (label);
     applyHarpValues (values);
     addHeldStep (start);
 }
@@ -79,7 +78,7 @@ void TalvOskaProcessor::applyLaneOperation (int lane, const juce::String& label,
     if ((unsigned) lane <= 6u)
         values[HarpIndex::lanesOn] = juce::jmax (values[HarpIndex::lanesOn], values[(size_t) (HarpIndex::laneOnBase + lane)]);
 
-    undoManager.beginNewTransaction (stepName (label));
+    beginUndoStep (label);
     applyHarpValues (values.data());
     addHeldStep (before);
 }

@@ -4,22 +4,11 @@
 
 namespace
 {
-    // The longest a ringer clip note may start after, or last: far beyond any musical clip, small
-    // enough that nothing downstream overflows.
-    constexpr double maxClipBeats = 4096.0;
-
     // The leading decimal number of a text; non-finite values ("nan", "inf") read as missing.
     double finiteOr (const juce::String& text, double fallback)
     {
         const double d = text.getDoubleValue();
         return std::isfinite (d) ? d : fallback;
-    }
-
-    // Numbers written with four decimals are read at that resolution too, so that a state that
-    // was restored saves the same text again and restores to the same values.
-    double toFourDecimals (double d)
-    {
-        return std::round (d * 10000.0) / 10000.0;
     }
 
     // The pieces between single spaces, empty ones included, in one pass over the text
@@ -58,6 +47,13 @@ juce::String joinInts (const std::vector<int>& ints)
         text << ints[i];
     }
     return text;
+}
+
+// Numbers written with four decimals are read at that resolution too, so that a state that was
+// restored saves the same text again and restores to the same values.
+double toFourDecimals (double d)
+{
+    return std::round (d * 10000.0) / 10000.0;
 }
 
 juce::String fixed4 (double value)
@@ -181,9 +177,9 @@ void readMaterial (const juce::ValueTree& tree, Held& held)
 
             ClipNote n;
             // Starts and lengths from outside are kept finite, non-negative and of sane size.
-            n.start = juce::jlimit (0.0, maxClipBeats, toFourDecimals (finiteOr (parts[0], 0.0)));
+            n.start = juce::jlimit (0.0, maxStoredClipBeats, toFourDecimals (finiteOr (parts[0], 0.0)));
             n.length = toFourDecimals (finiteOr (parts[1], 0.25));
-            n.length = n.length > 0.0 ? juce::jmin (n.length, maxClipBeats) : 0.25;
+            n.length = n.length > 0.0 ? juce::jmin (n.length, maxStoredClipBeats) : 0.25;
             n.note = juce::jlimit (0, 127, parts[2].getIntValue());
             n.velocity = juce::jlimit (1, 127, parts[3].getIntValue());
             clip.notes.push_back (n);

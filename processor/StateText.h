@@ -17,6 +17,11 @@ juce::String joinInts (const std::vector<int>& ints);
 // Fixed notation with exactly four decimals, whatever the process locale ("%.4f").
 juce::String fixed4 (double value);
 
+// A ringer clip note's start and length are stored with four decimals and read back at most
+// this many beats: a note kept at that resolution and inside that bound restores as it was.
+constexpr double maxStoredClipBeats = 4096.0;
+double toFourDecimals (double beats);
+
 // The MATERIAL element of a held snapshot, and reading one back into a Held (material,
 // townFromClip, clip). An invalid tree changes nothing.
 juce::ValueTree writeMaterial (const Held& held);

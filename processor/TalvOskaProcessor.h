@@ -74,6 +74,9 @@ public:
 
     //==============================================================================
     // Undoable edits of the held snapshot and the parameters (message thread).
+    // Every named step begins here: parameter changes made before it are written into the
+    // history first, so they stay in the step before and this step holds only its own changes.
+    void beginUndoStep (const juce::String& label);
     void applyTowerValues (const float* values);
     void applyHarpValues (const float* values);
     void addHeldStep (const Held& before);

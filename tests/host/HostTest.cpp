@@ -15,6 +15,7 @@
 #endif
 
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
 
 namespace
 {
@@ -140,6 +141,7 @@ TEST (HostModule, ExportsAndClassInformation)
         EXPECT_EQ (juce::String (c.version), "1.1.0");
         // Debian's JUCE carries the VST3 SDK 3.7.2.
         EXPECT_TRUE (juce::String (c.sdkVersion).startsWith ("VST 3.")) << c.sdkVersion;
+        EXPECT_EQ (juce::String (c.sdkVersion), "VST 3.7.2");
         ids[i] = uidText (c.cid);
     }
     factory2->release();
@@ -148,6 +150,43 @@ TEST (HostModule, ExportsAndClassInformation)
     // the manufacturer and plug-in codes.
     EXPECT_EQ (ids[0], "ABCDEF019182FAEB516E6C77546C764F");
     EXPECT_EQ (ids[1], "ABCDEF011234ABCD516E6C77546C764F");
+}
+
+// The component as a host asks it for its buses: one MIDI input and one MIDI output, each a main
+// bus of 16 channels that is active from the start, beside the stereo audio output.
+TEST_F (HostFixture, MidiEventBuses)
+{
+    Module module;
+    ASSERT_NE (module.factory, nullptr) << Module::lastError();
+
+    const Steinberg::TUID componentIid = INLINE_UID (0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);
+    Steinberg::PClassInfo info {};
+    ASSERT_EQ (module.factory->getClassInfo (0, &info), Steinberg::kResultOk);
+    Steinberg::Vst::IComponent* component = nullptr;
+    ASSERT_EQ (module.factory->createInstance (info.cid, componentIid, reinterpret_cast<void**> (&component)), Steinberg::kResultOk);
+    ASSERT_NE (component, nullptr);
+
+    using namespace Steinberg::Vst;
+    EXPECT_EQ (component->getBusCount (kAudio, kInput), 0);
+    EXPECT_EQ (component->getBusCount (kAudio, kOutput), 1);
+
+    struct Expected { BusDirection direction; const char* name; };
+    for (const auto& e : { Expected { kInput, "MIDI Input" }, Expected { kOutput, "MIDI Output" } })
+    {
+        SCOPED_TRACE (e.name);
+        ASSERT_EQ (component->getBusCount (kEvent, e.direction), 1);
+        BusInfo bus {};
+        ASSERT_EQ (component->getBusInfo (kEvent, e.direction, 0, bus), Steinberg::kResultTrue);
+        EXPECT_EQ (bus.mediaType, kEvent);
+        EXPECT_EQ (bus.direction, e.direction);
+        EXPECT_EQ (bus.channelCount, 16);
+        EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (bus.name))),
+                   juce::String (e.name));
+        EXPECT_EQ (bus.busType, kMain);
+        EXPECT_EQ (bus.flags & BusInfo::kDefaultActive, (Steinberg::uint32) BusInfo::kDefaultActive);
+        EXPECT_NE (component->getBusInfo (kEvent, e.direction, 1, bus), Steinberg::kResultTrue);
+    }
+    component->release();
 }
 
 TEST_F (HostFixture, DescriptionAsAHostListsIt)

@@ -114,6 +114,58 @@ TEST (ClipReader, PairsNotesByTheNextEventOfTheSameKeyInFileOrder)
     }
 }
 
+// A key struck again legato writes its new note-on before the old note's note-off, both on one
+// tick: that note-off ends the old note and the new one keeps its own later note-off. A note-off
+// left over on that tick, with only the new note sounding, still makes it a note of no length.
+TEST (ClipReader, ALegatoRestrikeKeepsItsOwnLaterNoteOff)
+{
+    struct Case
+    {
+        const char* what;
+        Track track;
+        std::vector<std::pair<double, double>> notes;   // start, length in beats
+    };
+    const Case cases[] = {
+        { "re-strike", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).off (480, 1, 60).off (1440, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 2.0 } } },
+        { "re-strike ended on its tick", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).off (480, 1, 60).off (480, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 1.0 / 64.0 } } },
+        { "re-strike by a note-on of velocity 0 first",
+          Track().on (0, 1, 60, 100).on (480, 1, 60, 0).on (480, 1, 60, 90).off (1440, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 2.0 } } },
+        { "re-strike without a note-off", Track().on (0, 1, 60, 100).on (480, 1, 60, 90),
+          { { 0.0, 1.0 }, { 1.0, 0.25 } } },
+        { "other notes between", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).on (480, 1, 64, 90)
+                                        .off (480, 1, 64).off (480, 1, 60).off (960, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 1.0 }, { 1.0, 1.0 / 64.0 } } },
+        { "a later tick ends the new note", Track().on (0, 1, 60, 100).on (480, 1, 60, 90).off (720, 1, 60).off (960, 1, 60),
+          { { 0.0, 1.0 }, { 1.0, 0.5 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto clip = readBytes (miditest::file ({ c.track }, ppq));
+        ASSERT_EQ (clip.notes.size(), c.notes.size());
+        for (size_t i = 0; i < c.notes.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ (clip.notes[i].start, c.notes[i].first) << i;
+            EXPECT_DOUBLE_EQ (clip.notes[i].length, c.notes[i].second) << i;
+        }
+    }
+}
+
+TEST_F (ClipImport, ALegatoRestrikeInARingerClipLastsUntilItsNoteOff)
+{
+    // A bass line at bar 3: a held note struck again at beat 10 and held two beats.
+    Track t;
+    t.on (8 * beat, 1, 36, 100).on (10 * beat, 1, 36, 96).off (10 * beat, 1, 36).off (12 * beat, 1, 36);
+    p.importClip (save ("legato.mid", miditest::file ({ t }, ppq)), TalvOskaProcessor::ClipUse::ringer, 0);
+    const auto& notes = p.held.material.ringerClips[0].notes;
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0], n (0.0, 2.0, 36, 100));
+    EXPECT_EQ (notes[1], n (2.0, 2.0, 36, 96));
+}
+
 TEST (ClipReader, MergesTracksInTimeOrderAndPairsAcrossThem)
 {
     Track a, b;
@@ -427,4 +479,41 @@ TEST_F (ClipImport, CardAndRingerSetTheRingersParameters)
     EXPECT_EQ (p.importClip (g, TalvOskaProcessor::ClipUse::ringer, -3),
                "RINGER A  |  one  |  1 NOTES, 1.0 BARS  |  REVERSE AND RE-KEY BEND IT");
     EXPECT_EQ (p.held.material.ringerClips[0].beats, 4.0);
+}
+
+// A ringer clip keeps its first 512 notes in time order, also those after its 64 beats; the
+// stored state holds exactly what was kept.
+TEST_F (ClipImport, ARingerClipKeepsTheFirst512NotesAndRestoresThem)
+{
+    Track t;
+    for (uint32_t i = 0; i < 600; ++i)
+        t.note (i * (beat / 4), beat / 4, 48 + (int) (i % 24), 60 + (int) (i % 50));   // 150 beats of sixteenths
+    EXPECT_EQ (p.importClip (save ("long.mid", miditest::file ({ t }, ppq)), TalvOskaProcessor::ClipUse::ringer, 1),
+               "RINGER B  |  long  |  512 NOTES, 16.0 BARS  |  REVERSE AND RE-KEY BEND IT");
+    const auto& kept = p.held.material.ringerClips[1];
+    ASSERT_EQ (kept.notes.size(), 512u);
+    EXPECT_EQ (kept.beats, 64.0);
+    for (size_t i = 0; i < kept.notes.size(); ++i)
+        ASSERT_EQ (kept.notes[i], n ((double) i / 4.0, 0.25, 48 + (int) (i % 24), 60 + (int) (i % 50))) << i;
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    TalvOskaProcessor q;
+    q.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (q.held.material.ringerClips[1] == kept);
+    juce::MemoryBlock again;
+    q.getStateInformation (again);
+    EXPECT_EQ (again, state);
+
+    // Times that are no whole ten-thousandth of a beat are kept as the state keeps them.
+    Track triplets;
+    for (uint32_t i = 0; i < 6; ++i)
+        triplets.note (i * (beat / 3), beat / 3, 60 + (int) i);
+    p.importClip (save ("triplets.mid", miditest::file ({ triplets }, ppq)), TalvOskaProcessor::ClipUse::ringer, 2);
+    const auto& three = p.held.material.ringerClips[2];
+    ASSERT_EQ (three.notes.size(), 6u);
+    EXPECT_EQ (three.notes[1], n (0.3333, 0.3333, 61));
+    p.getStateInformation (state);
+    q.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (q.held.material.ringerClips[2] == three);
 }

@@ -25,8 +25,8 @@ namespace
     {
         if (const char* dir = std::getenv ("TALV_OSKA_WRITE_SEEDS"))
             return juce::File (dir);
-        // The source folder comes from the build: __FILE__ may be relative (ccache's base_dir
-        // rewrites the paths it compiles).
+        // The source folder comes from the build: __FILE__ is relative when the compiler cache
+        // rewrites paths, and a relative path would resolve against the test's working folder.
         return juce::File (TALV_OSKA_SOURCE_DIR).getChildFile ("fuzz").getChildFile ("corpus");
     }
 

@@ -206,6 +206,18 @@ TEST_F (HarpClipImport, ReadsTracksApartAndTakesSmpteAs960)
                      .startsWith ("CLIP  |  smpte  |  2 NOTES IN 8 STEPS"));
 }
 
+TEST_F (HarpClipImport, ALegatoRestrikeKeepsItsOwnLength)
+{
+    setRate (5);
+    // Two sixteenths of C3, the second struck legato on the first one's note-off tick and held
+    // for a beat: step 1's gate is 0.5 x 4 steps, at most 1; step 0's is 0.5.
+    Track t;
+    t.on (0, 1, 48, 100).on (240, 1, 48, 100).off (240, 1, 48).off (1200, 1, 48);
+    ASSERT_TRUE (p.importClipToHarp (save ("legato.mid", miditest::file ({ t }, 960))).startsWith ("CLIP  |  legato  |  2 NOTES IN 4 STEPS"));
+    EXPECT_FLOAT_EQ (p.held.lanes.lane[3][0], 0.5f);
+    EXPECT_FLOAT_EQ (p.held.lanes.lane[3][1], 1.0f);
+}
+
 TEST_F (HarpClipImport, FailuresChangeNothing)
 {
     setRate (5);

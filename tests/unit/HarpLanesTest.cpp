@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -463,5 +465,266 @@ TEST (HarpLanes, ChordChangesKeepPlaceOrRestart)
             rig.key (5 * step - 100, k);
         rig.run (8 * step);
         EXPECT_EQ (rig.onPitches(), c.expected);
+    }
+}
+
+namespace
+{
+    // The note-on played at a sample, with its length; the test fails when there is none.
+    Played at (const std::vector<Played>& all, juce::int64 sample)
+    {
+        for (const auto& p : all)
+            if (p.sample == sample)
+                return p;
+        ADD_FAILURE() << "nothing played at " << sample;
+        return { sample, -1, -1, -1, -1 };
+    }
+
+    // Lengths are compared within a sample: the GATE knob's 0.45 is a float a shade below it.
+    void expectNote (const Played& got, int note, int velocity, juce::int64 length)
+    {
+        EXPECT_EQ (got.note, note);
+        EXPECT_EQ (got.velocity, velocity);
+        EXPECT_LE (std::llabs (got.length - length), 1) << got.length << " vs " << length;
+    }
+}
+
+// The arc over one bar of 16 sixteenths at full depth, each shape at a few points of its length.
+// One key, C4 at velocity 100, OCTAVES 1 and the NOTE lane on TOP: the note shows the octaves
+// the arc adds (round(2 A)), the velocity round(100 x ((A - 0.5) x 0.6 + 1)), the gate
+// 6000 x 0.45 x ((A - 0.5) x 1.2 + 1), where A is the shape at the step's place f = k / 16.
+TEST (HarpArc, ShapesGiveOctavesVelocityAndGate)
+{
+    struct Point { int step; int note; int velocity; int gate; };
+    struct Case { const char* name; int shape; float depth; std::vector<Point> points; };
+    const Case cases[] = {
+        // 0.5 - 0.5 cos(2 pi f): 0 at the start, 0.31 at f 3/16, 0.5 at a quarter, 1 in the middle.
+        { "SWELL", 0, 1.0f, { { 0, 60, 70, 1080 }, { 3, 72, 89, 2080 }, { 4, 72, 100, 2700 },
+                              { 8, 84, 127, 4320 }, { 12, 72, 100, 2700 } } },
+        // At half depth the middle is A = 0.5: one octave, factors (0.5 - 0.25) x 0.6 and x 1.2.
+        { "SWELL HALF", 0, 0.5f, { { 0, 60, 85, 1890 }, { 8, 72, 115, 3510 } } },
+        // f / 0.9 up to 0.9: 0.56 in the middle, 0.83 at f 0.75, 0.97 at f 0.875.
+        { "RISE", 1, 1.0f, { { 0, 60, 70, 1080 }, { 8, 72, 103, 2880 }, { 12, 84, 120, 3780 }, { 14, 84, 127, 4230 } } },
+        // f / 0.1 up to 0.1, then 1 - (f - 0.1) / 0.9: 0.97 at f 0.125, 0.56 at 0.5, 0.28 at 0.75.
+        { "FALL", 2, 1.0f, { { 0, 60, 70, 1080 }, { 2, 84, 127, 4230 }, { 8, 72, 103, 2880 }, { 12, 72, 87, 1980 } } },
+        // 0.5 - 0.5 cos(4 pi f): twice a bar.
+        { "BREATH", 3, 1.0f, { { 2, 72, 100, 2700 }, { 4, 84, 127, 4320 }, { 6, 72, 100, 2700 }, { 8, 60, 70, 1080 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HarpRig rig;
+        rig.set (HarpIndex::arcOn, 1.0f);
+        rig.set (HarpIndex::arcBars, 0.0f);   // 1 BAR
+        rig.set (HarpIndex::arcShape, (float) c.shape);
+        rig.set (HarpIndex::arcDepth, c.depth);
+        rig.set (HarpIndex::octaves, 1.0f);
+        rig.lanes (0, { 6 });
+        rig.set (HarpIndex::laneLengthBase + 0, 1.0f);
+        rig.hostPlays();
+        rig.key (0, 60);
+        rig.run (16 * step);
+        const auto all = played (rig);
+        for (const auto& p : c.points)
+        {
+            SCOPED_TRACE (p.step);
+            expectNote (at (all, p.step * step), p.note, p.velocity, p.gate);
+        }
+    }
+}
+
+// ARC OCTAVES, ARC VELOCITY and ARC GATE off leave the pool, the velocity and the gate alone;
+// ARC ORNAMENTS adds a MORDENT (three notes) for r2 < 0.15 A, a PASSING or GRACE note (two)
+// for r2 < 0.3 A or 0.45 A, nothing otherwise, with r2 the step's second draw.
+TEST (HarpArc, SwitchesAndOrnaments)
+{
+    {
+        HarpRig rig;
+        rig.set (HarpIndex::arcOn, 1.0f);
+        rig.set (HarpIndex::arcBars, 0.0f);
+        rig.set (HarpIndex::arcDepth, 1.0f);
+        rig.set (HarpIndex::arcOctaves, 0.0f);
+        rig.set (HarpIndex::arcVelocity, 0.0f);
+        rig.set (HarpIndex::arcGate, 0.0f);
+        rig.set (HarpIndex::octaves, 1.0f);
+        rig.hostPlays();
+        rig.key (0, 60);
+        rig.run (16 * step);
+        const auto all = played (rig);
+        ASSERT_EQ (all.size(), 16u);
+        for (const auto& p : all)
+            expectNote (p, 60, 100, 2700);
+    }
+
+    HarpRig rig;
+    rig.set (HarpIndex::arcOn, 1.0f);
+    rig.set (HarpIndex::arcBars, 0.0f);
+    rig.set (HarpIndex::arcDepth, 1.0f);
+    rig.set (HarpIndex::arcOctaves, 0.0f);
+    rig.set (HarpIndex::arcOrnaments, 1.0f);
+    rig.set (HarpIndex::octaves, 1.0f);
+    rig.hostPlays();
+    rig.key (0, 60);
+    const int steps = 32;
+    rig.run (steps * step);
+
+    HarpDraws draws;
+    std::vector<int> expected, got;
+    const double pi = 3.141592653589793;
+    for (int k = 0; k < steps; ++k)
+    {
+        draws.next();
+        const float r2 = HarpDraws::asFloat (draws.next());
+        draws.next();
+        const double a = 0.5 - 0.5 * std::cos (2.0 * pi * (k % 16) / 16.0);
+        expected.push_back (r2 < 0.15 * a ? 3 : r2 < 0.45 * a ? 2 : 1);
+        int count = 0;
+        for (const auto& n : rig.noteOns())
+            count += n.sample >= k * step && n.sample < (k + 1) * step ? 1 : 0;
+        got.push_back (count);
+    }
+    EXPECT_EQ (got, expected);
+    EXPECT_NE (std::count (expected.begin(), expected.end(), 1), steps);   // some ornaments played
+}
+
+// OPEN BY: the key's velocity, the channel or key pressure or the mod wheel, times OPEN DEPTH,
+// adds round(2 x) octaves; above 0.5 it adds ratchets (at least 3 above 0.85, else 2) on steps
+// whose third draw r3 lies below (x - 0.5) x 1.6. The ratchets of one step start at 0, 2000 and
+// 4000 samples (or 0 and 3000) with RATCHET FADE 0.25.
+TEST (HarpOpen, SourcesAddOctavesAndRatchets)
+{
+    struct Case
+    {
+        const char* name;
+        int source;
+        float depth;
+        int keyVelocity;
+        std::function<void (HarpRig&)> input;
+        int top;            // the top string: C4 and the octaves added
+        double amount;      // the open amount
+    };
+    const Case cases[] = {
+        { "OFF", 0, 1.0f, 127, [] (HarpRig&) {}, 60, 0.0 },
+        { "VELOCITY 127", 1, 1.0f, 127, [] (HarpRig&) {}, 84, 1.0 },
+        { "VELOCITY 80", 1, 0.6f, 80, [] (HarpRig&) {}, 72, 80.0 / 127.0 * 0.6 },
+        { "VELOCITY 127 AT 0.6", 1, 0.6f, 127, [] (HarpRig&) {}, 72, 0.6 },
+        { "AFTERTOUCH", 2, 1.0f, 100, [] (HarpRig& r) { r.h().addInput (0, juce::MidiMessage::channelPressureChange (1, 127)); }, 84, 1.0 },
+        { "KEY PRESSURE", 2, 0.6f, 100, [] (HarpRig& r) { r.h().addInput (0, juce::MidiMessage::aftertouchChange (1, 60, 127)); }, 72, 0.6 },
+        { "MOD WHEEL", 3, 1.0f, 100, [] (HarpRig& r) { r.controller (0, 1, 127); }, 84, 1.0 },
+        { "MOD WHEEL HALF", 3, 1.0f, 100, [] (HarpRig& r) { r.controller (0, 1, 32); }, 72, 32.0 / 127.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HarpRig rig;
+        rig.set (HarpIndex::openSource, (float) c.source);
+        rig.set (HarpIndex::openDepth, c.depth);
+        rig.set (HarpIndex::octaves, 1.0f);
+        rig.lanes (0, { 6 });
+        rig.set (HarpIndex::laneLengthBase + 0, 1.0f);
+        rig.hostPlays();
+        c.input (rig);
+        rig.key (0, 60, c.keyVelocity);
+        const int steps = 16;
+        rig.run (steps * step);
+
+        const auto ons = rig.noteOns();
+        HarpDraws draws;
+        for (int k = 0; k < steps; ++k)
+        {
+            draws.next();
+            draws.next();
+            const float r3 = HarpDraws::asFloat (draws.next());
+            int ratchets = 1;
+            if (c.amount > 0.5 && (c.amount - 0.5) * 1.6 > r3)
+                ratchets = c.amount > 0.85 ? 3 : 2;
+
+            std::vector<NoteEvent> inStep;
+            for (const auto& n : ons)
+                if (n.sample >= k * step && n.sample < (k + 1) * step)
+                    inStep.push_back (n);
+            ASSERT_EQ ((int) inStep.size(), ratchets) << "step " << k;
+            const std::vector<int> starts = ratchets == 3 ? std::vector<int> { 0, 2000, 4000 }
+                                          : ratchets == 2 ? std::vector<int> { 0, 3000 } : std::vector<int> { 0 };
+            // round(v x (1 - i x 0.25 / R)).
+            const bool loud = c.keyVelocity == 127;
+            const std::vector<int> velocities = ratchets == 3 ? (loud ? std::vector<int> { 127, 116, 106 } : std::vector<int> { 100, 92, 83 })
+                                              : ratchets == 2 ? (loud ? std::vector<int> { 127, 111 } : std::vector<int> { 100, 88 })
+                                                              : std::vector<int> { c.keyVelocity };
+            for (int i = 0; i < ratchets; ++i)
+            {
+                EXPECT_EQ (inStep[(size_t) i].sample, k * step + starts[(size_t) i]) << "step " << k;
+                EXPECT_EQ (inStep[(size_t) i].note, c.top) << "step " << k;
+                EXPECT_EQ (inStep[(size_t) i].velocity, velocities[(size_t) i]) << "step " << k;
+            }
+        }
+    }
+}
+
+// VELOCITY FROM FIXED plays every note at VELOCITY, whatever the key's velocity; the VELOCITY
+// lane and the ratchet fade still shape it. AS PLAYED takes each string's own velocity.
+TEST (HarpVelocity, FixedReplacesTheKeysVelocity)
+{
+    struct Case { const char* name; int mode; float lane; int ratchets; std::vector<int> velocities; };
+    const Case cases[] = {
+        { "FIXED", 1, 0.75f, 1, { 60, 60, 60 } },
+        { "FIXED, LANE 1.0", 1, 1.0f, 1, { 80, 80, 80 } },
+        { "FIXED, LANE 0.3", 1, 0.3f, 1, { 24, 24, 24 } },
+        { "FIXED, THREE RATCHETS", 1, 0.75f, 3, { 60, 55, 50 } },   // 60 x (1 - i x 0.25 / 3)
+        { "AS PLAYED", 0, 0.75f, 1, { 30, 90, 120 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HarpRig rig;
+        rig.set (HarpIndex::velMode, (float) c.mode);
+        rig.set (HarpIndex::velocity, 60.0f);
+        rig.set (HarpIndex::octaves, 1.0f);
+        rig.lanes (2, { c.lane });
+        rig.lanes (4, { (float) c.ratchets });
+        rig.set (HarpIndex::laneLengthBase + 2, 1.0f);
+        rig.set (HarpIndex::laneLengthBase + 4, 1.0f);
+        rig.hostPlays();
+        rig.key (0, 48, 30);
+        rig.key (0, 52, 90);
+        rig.key (0, 55, 120);
+        rig.run (c.ratchets == 1 ? 3 * step : step);
+        std::vector<int> got;
+        for (const auto& n : rig.noteOns())
+            got.push_back (n.velocity);
+        EXPECT_EQ (got, c.velocities);
+    }
+}
+
+// RATCHET 3 on a step of 6000 samples: repeats start at int((i / 3)^e x 6000) with
+// e = 2^-SHAPE, last int(gap x 0.45) each, and fall by i x FADE / 3 of the velocity.
+TEST (HarpLanes, RatchetFiguresForEachShape)
+{
+    struct Case { float shape, fade; std::vector<Played> expected; };
+    const Case cases[] = {
+        { 0.0f, 0.25f, { { 0, 60, 100, 1, 900 }, { 2000, 60, 92, 1, 900 }, { 4000, 60, 83, 1, 900 } } },
+        { 1.0f, 0.0f, { { 0, 60, 100, 1, 1558 }, { 3464, 60, 100, 1, 645 }, { 4898, 60, 100, 1, 495 } } },
+        { -1.0f, 1.0f, { { 0, 60, 100, 1, 299 }, { 666, 60, 67, 1, 900 }, { 2666, 60, 33, 1, 1500 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shape);
+        HarpRig rig;
+        rig.lanes (4, { 3 });
+        rig.set (HarpIndex::laneLengthBase + 4, 1.0f);
+        rig.set (HarpIndex::ratchetShape, c.shape);
+        rig.set (HarpIndex::ratchetFade, c.fade);
+        rig.set (HarpIndex::octaves, 1.0f);
+        rig.hostPlays();
+        rig.key (0, 60);
+        rig.run (step);
+        const auto all = played (rig);
+        ASSERT_EQ (all.size(), c.expected.size());
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (all[i].sample, c.expected[i].sample);
+            expectNote (all[i], c.expected[i].note, c.expected[i].velocity, c.expected[i].length);
+        }
     }
 }

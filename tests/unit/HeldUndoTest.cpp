@@ -1,8 +1,13 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/StepNames.h"
+#include "content/FactoryList.h"
+#include "content/PresetFiles.h"
+#include "support/MidiTestWriter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -149,4 +154,130 @@ TEST (TowerMaterialValue, CopiesAndSelfAssignment)
     EXPECT_EQ (copy, m);
     copy.ringerClips[2].notes[0].note = 63;
     EXPECT_EQ (m.ringerClips[2].notes[0].note, 62);
+}
+
+namespace
+{
+    // Every parameter's raw value, tower first.
+    std::vector<float> rawValues (TalvOskaProcessor& p)
+    {
+        std::vector<float> raw;
+        for (auto* param : p.getParameters())
+            raw.push_back (param->getValue());
+        return raw;
+    }
+
+    void setPlain (juce::RangedAudioParameter* param, float value)
+    {
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+        param->endChangeGesture();
+    }
+}
+
+// A parameter changed just before a named operation (a knob turned, then a lane drawn or a clip
+// dropped, all within one tick of the parameter state's timer) stays a step of its own: undoing
+// the operation once takes back exactly what it did. Where the operation sets the same parameter
+// again, the undo lands on the value the user had set, not on the one before it.
+TEST (NamedSteps, UndoTakesBackOnlyTheOperation)
+{
+    TempHome home;
+
+    // A one-bar clip: C major triad held, then a melody of sixteenths.
+    miditest::Track track;
+    track.note (0, 1920, 60).note (0, 1920, 64).note (0, 1920, 67);
+    for (uint32_t i = 0; i < 8; ++i)
+        track.note (i * 120, 120, 72 + (int) (i % 3) * 2, 70 + (int) i * 7);
+    const auto clip = miditest::save (home.dir().getChildFile ("Riff.mid"), miditest::file ({ track }));
+
+    const auto userPreset = home.dir().getChildFile ("Mine.oska");
+    ASSERT_TRUE (userPreset.replaceWithText ("<TALV_OSKA><PARAM id=\"colour\" value=\"0.2\"/>"
+                                             "<PARAM id=\"bells\" value=\"3\"/>"
+                                             "<PARAM id=\"harp_octaves\" value=\"2\"/>"
+                                             "<MATERIAL bells=\"60 62\"/></TALV_OSKA>"));
+    const auto morvatek = home.dir().getChildFile ("Mist.morvatek");
+    ASSERT_TRUE (morvatek.replaceWithText ("<TALV_MORVATEK><PARAM id=\"rate\" value=\"9\"/>"
+                                           "<PARAM id=\"octaves\" value=\"3\"/>"
+                                           "<MATERIAL lane0=\"1 2 3\"/></TALV_MORVATEK>"));
+
+    int towerPreset = -1, harpPreset = -1;
+    for (size_t i = 1; i < factoryList().size(); ++i)
+    {
+        if (towerPreset < 0 && factoryList()[i].towerIndex > 0)
+            towerPreset = (int) i;
+        if (harpPreset < 0 && factoryList()[i].towerIndex < 0)
+            harpPreset = (int) i;
+    }
+    ASSERT_GT (towerPreset, 0);
+    ASSERT_GT (harpPreset, 0);
+
+    using Use = TalvOskaProcessor::ClipUse;
+    struct Case
+    {
+        const char* label;         // the step's label begins with this
+        bool towerParameter;       // which table the parameter changed first is in
+        int index;
+        float value;
+        std::function<void (TalvOskaProcessor&)> operation;
+    };
+    const Case cases[] = {
+        { "NOTE", false, HarpIndex::octaves, 4.0f, [] (TalvOskaProcessor& p)
+          {
+              p.setLaneStep (0, 2, 3.0f);
+              p.setLaneStep (0, 3, 5.0f);
+              p.commitLaneEdit ("NOTE");
+          } },
+        { "SHIFT", false, HarpIndex::octaves, 4.0f, [] (TalvOskaProcessor& p)
+          {
+              p.applyLaneOperation (1, "SHIFT", [] (talv::morvatek::Material& m, std::array<float, kHarpParamCount>& v)
+              {
+                  m.lane[1][0] = 2.0f;
+                  v[HarpIndex::octaves] = 2.0f;   // the operation sets the parameter changed before it
+              });
+          } },
+        { "CLIP  Riff AS TOWN", true, TowerIndex::colour, 0.9f, [clip] (TalvOskaProcessor& p) { p.importClip (clip, Use::town, 0); } },
+        { "CLIP  Riff AS TOWN", true, TowerIndex::key, 5.0f, [clip] (TalvOskaProcessor& p) { p.importClip (clip, Use::town, 0); } },
+        { "CLIP  Riff AS BELLS", true, TowerIndex::colour, 0.9f, [clip] (TalvOskaProcessor& p) { p.importClip (clip, Use::bells, 0); } },
+        { "CLIP  Riff AS CARD", true, TowerIndex::ringer (1, TowerIndex::rCard), 3.0f,
+          [clip] (TalvOskaProcessor& p) { p.importClip (clip, Use::card, 1); } },
+        { "CLIP  Riff AS RINGER", true, TowerIndex::ringer (2, TowerIndex::rGate), 0.3f,
+          [clip] (TalvOskaProcessor& p) { p.importClip (clip, Use::ringer, 2); } },
+        { "CLIP  Riff AS THE HARP'S LANES", false, HarpIndex::gate, 0.2f,
+          [clip] (TalvOskaProcessor& p) { p.importClip (clip, Use::harpLanes, 0); } },
+        { "CLIP  Riff AS THE HARP'S LANES", true, TowerIndex::colour, 0.9f,
+          [clip] (TalvOskaProcessor& p) { p.importClipToHarp (clip); } },
+        { "PRESET  ", true, TowerIndex::colour, 0.9f, [towerPreset] (TalvOskaProcessor& p) { p.loadFactoryPreset (towerPreset); } },
+        { "PRESET  ", false, HarpIndex::rate, 12.0f, [harpPreset] (TalvOskaProcessor& p) { p.loadFactoryPreset (harpPreset); } },
+        { "PRESET  ", false, HarpIndex::octaves, 4.0f, [harpPreset] (TalvOskaProcessor& p) { p.setCurrentProgram (harpPreset); } },
+        { "PRESET  Mine", true, TowerIndex::colour, 0.9f, [userPreset] (TalvOskaProcessor& p) { loadUserPreset (p, userPreset); } },
+        { "PRESET  Mist  (MORVATEK)", false, HarpIndex::octaves, 4.0f, [morvatek] (TalvOskaProcessor& p) { p.importMorvatekPreset (morvatek); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.label) + " after " + (c.towerParameter ? "tower " : "harp ") + juce::String (c.index));
+        TalvOskaProcessor p;
+        auto* param = c.towerParameter ? p.towerParams[c.index] : p.harpParams[c.index];
+        const float defaultRaw = param->getValue();
+        setPlain (param, c.value);
+        ASSERT_NE (param->getValue(), defaultRaw);
+
+        const auto heldBefore = p.held;
+        const auto rawBefore = rawValues (p);
+
+        c.operation (p);
+        ASSERT_TRUE (stepLabel (p.undoManager.getUndoDescription()).startsWith (c.label))
+            << stepLabel (p.undoManager.getUndoDescription());
+        EXPECT_TRUE (! (p.held == heldBefore) || rawValues (p) != rawBefore);
+
+        p.undoStep();
+        EXPECT_TRUE (p.held == heldBefore);
+        const auto rawAfter = rawValues (p);
+        for (size_t i = 0; i < rawAfter.size(); ++i)
+            EXPECT_NEAR (rawAfter[i], rawBefore[i], 1.0e-6f) << p.getParameters()[(int) i]->getName (64);
+
+        // The parameter's own change is the step before.
+        p.undoStep();
+        EXPECT_NEAR (param->getValue(), defaultRaw, 1.0e-6f);
+    }
 }

@@ -1,4 +1,6 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/MidiMap.h"
+#include "support/EngineHarness.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -125,4 +127,78 @@ TEST_F (ProcessorFixture, EditorTakesAndReleasesTheStatusLine)
     processor->onStatus ("MIDI  |  BOB");
     editor.reset();
     EXPECT_FALSE (static_cast<bool> (processor->onStatus));
+}
+
+// A fresh instance already is program 0: choosing it loads nothing and makes no undo step, and a
+// parameter the host set before stays. Once a sibling preset has renamed the held preset (the
+// factory index kept), the same program loads again.
+TEST_F (ProcessorFixture, ProgramZeroOnAFreshInstanceLoadsNothing)
+{
+    auto& p = *processor;
+    auto* colour = p.towerParams[TowerIndex::colour];
+    colour->setValueNotifyingHost (colour->convertTo0to1 (0.9f));
+    p.tower.materialPending = false;
+
+    p.setCurrentProgram (0);
+    EXPECT_FALSE (p.undoManager.canUndo());
+    EXPECT_EQ (p.held, Held());
+    EXPECT_NEAR (colour->convertFrom0to1 (colour->getValue()), 0.9f, 1.0e-6f);
+    EXPECT_FALSE (p.tower.materialPending.load());
+
+    const auto sibling = home.dir().getChildFile ("Dune.morvatek");
+    ASSERT_TRUE (sibling.replaceWithText ("<TALV_MORVATEK><PARAM id=\"rate\" value=\"9\"/></TALV_MORVATEK>"));
+    ASSERT_TRUE (p.importMorvatekPreset (sibling));
+    EXPECT_EQ (p.held.presetName, "Dune");
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    p.setCurrentProgram (0);
+    EXPECT_EQ (p.held.presetName, "INIT");
+    EXPECT_TRUE (p.undoManager.getUndoDescription().startsWith ("PRESET  INIT"));
+}
+
+// Closing an instance writes nothing: no MIDI map, no settings, no preset, nothing at all in the
+// home folder; a map file that is there keeps its bytes.
+TEST (ProcessorLifetime, DestroyingAnInstanceWritesNoFile)
+{
+    TempHome home;
+    const auto countFiles = [&home] { return home.dir().findChildFiles (juce::File::findFilesAndDirectories, true).size(); };
+
+    {
+        TalvOskaProcessor p;
+        p.prepareToPlay (48000.0, 512);
+        p.midiMap->link[20].store (TowerIndex::colour + 1);
+        p.midiMap->learnTarget.store (TowerIndex::bells);
+        p.setCurrentProgram (5);
+        p.releaseResources();
+    }
+    EXPECT_EQ (countFiles(), 0);
+
+    const auto map = home.dir().getChildFile ("Music/Quenlaw/TALV OSKA/MIDI Map.xml");
+    ASSERT_TRUE (map.getParentDirectory().createDirectory());
+    const juce::String text ("<MIDI_MAP><LINK channel=\"1\" cc=\"20\" param=\"colour\"/></MIDI_MAP>");
+    ASSERT_TRUE (map.replaceWithText (text));
+    const auto before = countFiles();
+    {
+        TalvOskaProcessor p;
+        p.midiMap->link[21].store (TowerIndex::bells + 1);   // changed in memory only
+    }
+    EXPECT_EQ (countFiles(), before);
+    EXPECT_EQ (map.loadFileAsString(), text);
+}
+
+// The links of a MIDI map file found when the instance is built act in its very first block.
+TEST (ProcessorLifetime, AMidiMapFileFoundAtConstructionWorksFromTheFirstBlock)
+{
+    TempHome home;
+    const auto map = home.dir().getChildFile ("Music/Quenlaw/TALV OSKA/MIDI Map.xml");
+    ASSERT_TRUE (map.getParentDirectory().createDirectory());
+    ASSERT_TRUE (map.replaceWithText ("<MIDI_MAP><LINK channel=\"2\" cc=\"20\" param=\"colour\"/>"
+                                      "<LINK channel=\"1\" cc=\"64\" param=\"harp_hold\"/></MIDI_MAP>"));
+
+    EngineHarness h;
+    h.addInput (0, juce::MidiMessage::controllerEvent (2, 20, 127));
+    h.addInput (100, juce::MidiMessage::controllerEvent (1, 64, 127));
+    h.run (h.block);
+    EXPECT_EQ (h.blocksRun, 1);
+    EXPECT_FLOAT_EQ (h.processor.towerParams[TowerIndex::colour]->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (h.processor.harpParams[HarpIndex::hold]->getValue(), 1.0f);
 }

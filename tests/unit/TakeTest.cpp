@@ -325,6 +325,32 @@ TEST_F (Take, RecordsTheTowerAndNumbersTheSecondTake)
     EXPECT_EQ (p.lastTake, folder.getChildFile ("INIT 120bpm 1 bar (2).mid"));
 }
 
+// Records can arrive out of time order (the canon's copies, notes parked for a later block).
+// After a stop the take's records are in time order, equal times in arrival order; the tempo is
+// still the first tempo record to arrive.
+TEST_F (Take, AStoppedTakeKeepsItsRecordsInTimeOrder)
+{
+    startTake (p);
+    auto& tap = p.tower.towerTap;
+    tap.push (tempoAt (4.0, 120.0f));
+    tap.push (noteAt (5.5, 60, true));
+    tap.push (noteAt (4.25, 62, true));
+    tap.push (tempoAt (3.0, 90.0f));
+    tap.push (noteAt (4.5, 62, false));
+    tap.push (noteAt (4.25, 64, true));
+    tap.push (noteAt (6.0, 60, false));
+    tap.push (noteAt (4.25, 64, false));
+    EXPECT_TRUE (stopTake (p, 0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
+    EXPECT_EQ (p.takeTempo, 120.0);
+
+    std::vector<std::tuple<double, int, bool>> order;
+    for (const auto& e : p.takeEvents)
+        order.emplace_back (e.time, e.note, e.noteOn);
+    EXPECT_EQ (order, (std::vector<std::tuple<double, int, bool>> {
+        { 3.0, -1, false }, { 4.0, -1, false }, { 4.25, 62, true }, { 4.25, 64, true }, { 4.25, 64, false },
+        { 4.5, 62, false }, { 5.5, 60, true }, { 6.0, 60, false } }));
+}
+
 TEST_F (Take, NothingPlayedSavesNothing)
 {
     startTake (p);

@@ -971,3 +971,90 @@ TEST (TowerEngine, OutputDoesNotDependOnTheBlockSize)
         }
     }
 }
+
+// Each woven card played by ringer A on four bells at 1/16, written as the card table has it:
+// K strikes an accent, o a ring, . rests, and the card starts again after its length. Velocity
+// 96 x 1.0 or 0.82 (accent or ring) x 1.0 or 0.94 (handstroke or backstroke row).
+TEST (TowerEngine, WovenCardsRingAsTheirTable)
+{
+    struct Case { int card; const char* pattern; };
+    const Case cases[] = {
+        { CardChoice::plain, "K o o o" },
+        { CardChoice::twill, "K o ." },
+        { CardChoice::brokenTwill, "K o . o . . o o" },
+        { CardChoice::basket, "K o . ." },
+        { CardChoice::satin, "K . . o . . . o . ." },
+        { CardChoice::houndstooth, "K o o o . . . . o o o o . . . ." },
+        { CardChoice::diamond, "K . o . o o . o . K . o . . o ." },
+        { CardChoice::herringbone, "K o . . o o . . . o o . . o o ." },
+        { CardChoice::birdseye, "K . o . . o . o" },
+        { CardChoice::monksbelt, "K o o o o . . o . o . . o o o o . . . ." },
+        { CardChoice::lace, "K . . o . K . . o . . ." },
+    };
+    const int steps = 24;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pattern);
+        std::string letters;
+        for (const char* p = c.pattern; *p != 0; ++p)
+            if (*p != ' ')
+                letters += *p;
+
+        Tower t;
+        t.ringer (0, T::rCard, (float) c.card);
+        holdKeys (t, { 60, 64, 67, 72 });
+        t.run (steps * step16);
+
+        std::vector<std::pair<juce::int64, int>> expected, got;
+        int strikes = 0;
+        for (int s = 0; s < steps; ++s)
+        {
+            const char l = letters[(size_t) s % letters.size()];
+            if (l == '.')
+                continue;
+            const bool handstroke = (strikes++ / 4) % 2 == 0;
+            const int velocity = l == 'K' ? (handstroke ? 96 : 90) : (handstroke ? 79 : 74);
+            expected.emplace_back ((juce::int64) s * step16, velocity);
+        }
+        for (const auto& e : noteOns (*t.h))
+            got.emplace_back (e.sample, e.data2);
+        EXPECT_EQ (got, expected);
+    }
+}
+
+// HUMAN with the tower's generator as a prepare seeds it: each strike draws u1 then u2, starts
+// (int)(u1 x HUMAN x 0.12 x 6000) samples late and is (2 u2 - 1) x HUMAN x 18 louder or softer;
+// its length stays GATE x a step.
+TEST (TowerEngine, HumanStrikesFollowTheSeededDraws)
+{
+    Tower t;
+    t.set (T::human, 0.5f);
+    holdKeys (t, { 60, 64, 67, 72 });
+    const int steps = 8;
+    t.run (steps * step16);
+
+    juce::Random draws (0x4F534B41);
+    const int bells[4] = { 72, 67, 64, 60 };
+    std::vector<Ev> expectedOn, expectedOff;
+    for (int s = 0; s < steps; ++s)
+    {
+        const float u1 = draws.nextFloat();
+        const float u2 = draws.nextFloat();
+        const juce::int64 start = s * step16 + (int) (u1 * 0.5 * 0.12 * step16);
+        const double base = 96.0 * (s % 4 == 0 ? 1.0 : 0.82) * (s < 4 ? 1.0 : 0.94);   // PLAIN; row 2 a backstroke
+        const int velocity = (int) std::nearbyint ((2.0 * u2 - 1.0) * 0.5 * 18.0 + base);
+        const int note = bells[plainBobMinimus[s / 4][s % 4]];
+        expectedOn.push_back ({ start, 0x90, note, velocity });
+        expectedOff.push_back ({ start + 3600, 0x80, note, 0 });
+    }
+    EXPECT_EQ (noteOns (*t.h), expectedOn);
+    EXPECT_EQ (noteOffs (*t.h), expectedOff);
+
+    // The first row worked out by hand from the seed's first draws (u1, u2): (0.108, 0.214),
+    // (0.383, 0.420), (0.676, 0.531), (0.461, 0.750).
+    const std::vector<Ev> firstRow { { 38, 0x90, 72, 91 }, { step16 + 137, 0x90, 67, 77 },
+                                     { 2 * step16 + 243, 0x90, 64, 79 }, { 3 * step16 + 165, 0x90, 60, 83 } };
+    const auto ons = noteOns (*t.h);
+    ASSERT_GE (ons.size(), 4u);
+    EXPECT_EQ (std::vector<Ev> (ons.begin(), ons.begin() + 4), firstRow);
+}

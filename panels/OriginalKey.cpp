@@ -1,0 +1,44 @@
+#include "panels/OriginalKey.h"
+#include "processor/TalvOskaProcessor.h"
+#include "processor/StepNames.h"
+
+namespace talv::oska
+{
+    juce::String swapOriginal (TalvOskaProcessor& p)
+    {
+        auto& memory = p.randomMemory;
+        if (! memory.hasOriginal)
+            return {};
+
+        const Held before = p.held;
+
+        // Edits still waiting to be written belong to the step before this one.
+        p.flushParameterState();
+
+        if (memory.onOriginal)
+        {
+            p.undoManager.beginNewTransaction (stepName ("BACK TO RANDOM"));
+            p.applyTowerValues (memory.rollTower);
+            p.applyHarpValues (memory.rollHarp);
+            p.held = memory.rollHeld;
+        }
+        else
+        {
+            // BACK TO RANDOM returns to exactly what is set now, edits after the roll included.
+            p.currentTowerValues (memory.rollTower);
+            p.currentHarpValues (memory.rollHarp);
+            memory.rollHeld = p.held;
+
+            p.undoManager.beginNewTransaction (stepName ("ORIGINAL"));
+            p.applyTowerValues (memory.originalTower);
+            p.applyHarpValues (memory.hasOriginalHarp ? memory.originalHarp : memory.rollHarp);
+            if (memory.originalHeld.has_value())
+                p.held = *memory.originalHeld;
+        }
+
+        p.addHeldStep (before);
+        memory.onOriginal = ! memory.onOriginal;
+
+        return memory.onOriginal ? "ORIGINAL: WHAT YOU HAD BEFORE YOU ROLLED" : "BACK TO THE ROLL";
+    }
+}
