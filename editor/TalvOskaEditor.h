@@ -41,6 +41,7 @@ public:
         explicit Content (TalvOskaEditor& e) : editor (e) {}
         void mouseDown (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
+        void paintOverChildren (juce::Graphics&) override;
         void resized() override;
         TalvOskaEditor& editor;
     };

@@ -159,7 +159,6 @@ namespace
 
 void TalvOskaEditor::Content::paint (juce::Graphics& g)
 {
-    const auto& palette = currentPalette();
     auto& e = editor;
     const auto& processor = e.audioProcessor;
     const auto raw = [&processor] (int k) { return processor.towerRaw[k]->load(); };
@@ -204,10 +203,15 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
     // 11. The day curve over the town and where the day stands.
     paintDay (g, e.dayArea, values[TowerIndex::dayOn], values[TowerIndex::dayDepth], e.towerDisplayCopy.dayPosition);
 
-    // 12. The recording light beside TAKE.
-    if (processor.recording)
-    {
-        g.setColour (palette[Colours::accent]);
-        g.fillEllipse (recordingLightBox (e.takeKey.getBounds()).toFloat());
-    }
+    // 12. The recording light is drawn over the children (below).
+}
+
+// The recording light sits inside the TAKE key's left end: drawn over the key, or the key's
+// own fill would hide it.
+void TalvOskaEditor::Content::paintOverChildren (juce::Graphics& g)
+{
+    if (! editor.audioProcessor.recording || ! editor.takeKey.isVisible())
+        return;
+    g.setColour (currentPalette()[Colours::accent]);
+    g.fillEllipse (recordingLightBox (editor.takeKey.getBounds()).toFloat());
 }
