@@ -455,6 +455,14 @@ void TalvOskaEditor::Content::resized()
 }
 
 //==============================================================================
+void TalvOskaEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // A right press on the bare tower page inside a module opens that module's menu.
+    if (e.mods.isRightButtonDown() && openModuleMenuAt (e))
+        return;
+}
+
+//==============================================================================
 void TalvOskaEditor::updateView()
 {
     const int instrument = towerInt (audioProcessor, TowerIndex::instrument);

@@ -9,6 +9,8 @@
 #include "editor/controls/TowerControls.h"
 #include "editor/look/LookAndFeel.h"
 #include "editor/look/Skin.h"
+#include "editor/menus/MenuModel.h"
+#include "editor/TowerModules.h"
 #include "engine/TowerDisplay.h"
 #include "panels/HistoryPanel.h"
 #include "panels/RandomDock.h"
@@ -37,7 +39,9 @@ public:
     {
     public:
         explicit Content (TalvOskaEditor& e) : editor (e) {}
+        void mouseDown (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
+        void paintOverChildren (juce::Graphics&) override;
         void resized() override;
         TalvOskaEditor& editor;
     };
@@ -63,6 +67,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    void mouseDown (const juce::MouseEvent&) override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -90,6 +95,19 @@ public:
 
     // Draws the status line into the tower page (palette accent, default face 14 px).
     void paintStatus (juce::Graphics&) const;
+
+    // The tower page's menus (town, card, module): what a chosen id does, as one undo step each
+    // with its status text. The menus call these; tests call them by id.
+    using ModuleZone = talv::oska::ui::ModuleZone;
+    void handleTownMenuResult (int id);
+    void handleLoomMenuResult (int ringer, int id);
+    void handleModuleMenuResult (const juce::String& zoneName, const talv::oska::ui::ModuleParams& module, int id);
+    // A clip chosen for the tower: imported as the use asks, its status shown; nothing for a
+    // cancelled chooser, a folder or a missing file.
+    void handleChosenClip (const juce::File& file, TalvOskaProcessor::ClipUse use, int ringer);
+
+    // Shows the editor's popup menus; tests take them in here instead.
+    talv::oska::ui::MenuShow menuShow;
 
     // The one asynchronous file chooser that is open.
     std::unique_ptr<juce::FileChooser> chooser;
@@ -163,6 +181,14 @@ private:
     void makeHarpPage();
 
     void showViewMenu();
+
+    // The tower page's menus and its clip chooser.
+    void showTownMenu();
+    void showLoomMenu (int ringer);
+    void chooseClip (TalvOskaProcessor::ClipUse use, int ringer);
+    bool openModuleMenuAt (const juce::MouseEvent& e);
+    void showModuleMenu (const ModuleZone& zone);
+    talv::oska::ui::ModuleParams collectModule (const ModuleZone& zone) const;
     void repaintEverything();
     void repaintStatus();
 

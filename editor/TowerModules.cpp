@@ -105,13 +105,13 @@ namespace talv::oska::ui
         return cut >= 0 ? name.substring (0, cut) : name;
     }
 
-    std::vector<TowerMenuEntry> moduleMenuModel (const ModuleZone& zone, const ModuleParams& module,
+    MenuModel moduleMenuModel (const ModuleZone& zone, const ModuleParams& module,
                                                  const float* towerValues)
     {
         if (module.params.empty())
             return {};
 
-        std::vector<TowerMenuEntry> entries { TowerMenuEntry::header (zone.name) };
+        MenuModel entries { MenuEntry::sectionHeader (zone.name) };
         for (size_t i = 0; i < module.switches.size(); ++i)
         {
             const int s = module.switches[i];
@@ -120,9 +120,9 @@ namespace talv::oska::ui
             const auto word = switchWord (module, s);
             const auto text = towerValues[s] >= 0.5f ? "TURN OFF" + word + "  (every setting stays)"
                                                      : "TURN ON" + word;
-            entries.push_back (TowerMenuEntry::item (ModuleMenuIds::switchBase + (int) i, text));
+            entries.push_back (MenuEntry::item (ModuleMenuIds::switchBase + (int) i, text));
         }
-        entries.push_back (TowerMenuEntry::item (ModuleMenuIds::reset,
+        entries.push_back (MenuEntry::item (ModuleMenuIds::reset,
                                                  "RESET " + zone.name + "  (back to the start; UNDO takes it back)"));
         return entries;
     }
@@ -168,7 +168,7 @@ namespace talv::oska::ui
 
     juce::String applyModuleAction (TalvOskaProcessor& processor, const ModuleAction& action)
     {
-        processor.undoManager.beginNewTransaction (stepName (action.label));
+        processor.beginUndoStep (action.label);
         processor.applyTowerValues (action.values.data());
         // The parameter state writes its changes into the history later, from its own timer:
         // write them now, into this step.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/ParameterTables.h"
-#include "views/TowerMenuEntries.h"
+#include "editor/menus/MenuModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -66,7 +66,7 @@ namespace talv::oska::ui
 
     // The menu over the 83 current plain tower values; empty when the module has no parameters
     // (then no menu opens).
-    std::vector<TowerMenuEntry> moduleMenuModel (const ModuleZone& zone, const ModuleParams& module,
+    MenuModel moduleMenuModel (const ModuleZone& zone, const ModuleParams& module,
                                                  const float* towerValues);
 
     // What a choice makes of the tower values: all 83 values, the undo label and the status.

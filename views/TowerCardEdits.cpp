@@ -76,19 +76,19 @@ namespace talv::oska::ui
         return lengths;
     }
 
-    std::vector<TowerMenuEntry> cardMenuModel (int ringer, int playedLength)
+    MenuModel cardMenuModel (int ringer, int playedLength)
     {
-        std::vector<TowerMenuEntry> lengths;
+        MenuModel lengths;
         for (int n : cardMenuLengths())
-            lengths.push_back (TowerMenuEntry::item (CardMenuIds::lengthBase + n, juce::String (n) + " STEPS",
+            lengths.push_back (MenuEntry::item (CardMenuIds::lengthBase + n, juce::String (n) + " STEPS",
                                                      true, n == playedLength));
 
         return {
-            TowerMenuEntry::header ("CARD " + ringerLetter (std::clamp (ringer, 0, 3)) + "  (DRAWING ON IT MAKES IT MINE)"),
-            TowerMenuEntry::subMenu ("LENGTH", std::move (lengths)),
-            TowerMenuEntry::item (CardMenuIds::clear, "CLEAR  (every step UNDER)"),
-            TowerMenuEntry::item (CardMenuIds::allOver, "ALL OVER"),
-            TowerMenuEntry::item (CardMenuIds::allKnots, "ALL KNOTS"),
+            MenuEntry::sectionHeader ("CARD " + ringerLetter (std::clamp (ringer, 0, 3)) + "  (DRAWING ON IT MAKES IT MINE)"),
+            MenuEntry::subMenuOf ("LENGTH", std::move (lengths)),
+            MenuEntry::item (CardMenuIds::clear, "CLEAR  (every step UNDER)"),
+            MenuEntry::item (CardMenuIds::allOver, "ALL OVER"),
+            MenuEntry::item (CardMenuIds::allKnots, "ALL KNOTS"),
         };
     }
 
@@ -124,19 +124,19 @@ namespace talv::oska::ui
     }
 
     //==============================================================================
-    std::vector<TowerMenuEntry> townMenuModel (bool hasClipBells)
+    MenuModel townMenuModel (bool hasClipBells)
     {
-        std::vector<TowerMenuEntry> entries {
-            TowerMenuEntry::header ("MIDI CLIPS  (OR DROP ONE ANYWHERE)"),
-            TowerMenuEntry::item (TownMenuIds::town, "LOAD A CLIP AS TOWN..."),
-            TowerMenuEntry::item (TownMenuIds::bells, "LOAD A CLIP AS BELLS..."),
+        MenuModel entries {
+            MenuEntry::sectionHeader ("MIDI CLIPS  (OR DROP ONE ANYWHERE)"),
+            MenuEntry::item (TownMenuIds::town, "LOAD A CLIP AS TOWN..."),
+            MenuEntry::item (TownMenuIds::bells, "LOAD A CLIP AS BELLS..."),
         };
         for (int r = 0; r < 4; ++r)
-            entries.push_back (TowerMenuEntry::item (TownMenuIds::cardBase + r, "LOAD A CLIP AS CARD " + ringerLetter (r) + "..."));
+            entries.push_back (MenuEntry::item (TownMenuIds::cardBase + r, "LOAD A CLIP AS CARD " + ringerLetter (r) + "..."));
         for (int r = 0; r < 4; ++r)
-            entries.push_back (TowerMenuEntry::item (TownMenuIds::ringerBase + r, "LOAD A CLIP AS RINGER " + ringerLetter (r) + "..."));
-        entries.push_back (TowerMenuEntry::separator());
-        entries.push_back (TowerMenuEntry::item (TownMenuIds::letGoOfBells, "LET GO OF THE CLIP'S BELLS", hasClipBells));
+            entries.push_back (MenuEntry::item (TownMenuIds::ringerBase + r, "LOAD A CLIP AS RINGER " + ringerLetter (r) + "..."));
+        entries.push_back (MenuEntry::separatorLine());
+        entries.push_back (MenuEntry::item (TownMenuIds::letGoOfBells, "LET GO OF THE CLIP'S BELLS", hasClipBells));
         return entries;
     }
 

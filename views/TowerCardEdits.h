@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/Held.h"
-#include "views/TowerMenuEntries.h"
+#include "editor/menus/MenuModel.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -72,7 +72,7 @@ namespace talv::oska::ui
         constexpr int clear = 1, allOver = 2, allKnots = 3, lengthBase = 100;
     }
 
-    std::vector<TowerMenuEntry> cardMenuModel (int ringer, int playedLength);
+    MenuModel cardMenuModel (int ringer, int playedLength);
 
     // The card a card-menu choice makes of the played card; none for a dismissed menu or an
     // unknown id. The ringer is clamped to 0..3, a length to 1..32.
@@ -86,7 +86,7 @@ namespace talv::oska::ui
         constexpr int town = 1, bells = 2, letGoOfBells = 3, cardBase = 10, ringerBase = 20;
     }
 
-    std::vector<TowerMenuEntry> townMenuModel (bool hasClipBells);
+    MenuModel townMenuModel (bool hasClipBells);
 
     // What a town-menu choice asks for: a clip chooser for a use (the processor's clip uses:
     // 0 town, 1 bells, 2 a ringer's card, 3 a ringer's rhythm) and ringer, or letting go of

@@ -29,7 +29,7 @@ namespace talv::oska::ui
 
         // The parameter change and the card land in the same step: addHeldStep writes the
         // parameter state into the history before it records the card.
-        processor.undoManager.beginNewTransaction (stepName (edit.label));
+        processor.beginUndoStep (edit.label);
         processor.applyTowerValues (values);
         processor.addHeldStep (before);
     }
@@ -58,7 +58,7 @@ namespace talv::oska::ui
         {
             const auto before = processor.held;
             processor.held.material.bells.clear();
-            processor.undoManager.beginNewTransaction (stepName (letGoOfBellsLabel()));
+            processor.beginUndoStep (letGoOfBellsLabel());
             processor.addHeldStep (before);
         }
         return letGoOfBellsStatus();

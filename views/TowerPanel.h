@@ -1,26 +1,42 @@
 #pragma once
 
+#include "engine/TowerDisplay.h"
+#include "views/TowerPanelText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class TalvOskaProcessor;
 
 namespace talv::oska::ui
 {
-    // The tower's live rows. For now only the framed panel; it repaints itself every 33 ms.
+    // The tower's live view: the bells ringing now, one ringer's last rows with each bell's line
+    // through them, its place, its method and way home, and a line with the bells' source, the
+    // town's bar, the touch and the day. It copies the processor's tower display block at each
+    // paint (33 ms) and draws from that copy; its only input is the ringer tab it shows.
     class TowerPanel : public juce::Component,
-                       private juce::Timer
+                       public juce::Timer
     {
     public:
         explicit TowerPanel (TalvOskaProcessor&);
         ~TowerPanel() override;
 
+        void mouseDown (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
+        void timerCallback() override;
 
         // The instance whose rows the panel shows.
         TalvOskaProcessor& processor;
 
     private:
-        void timerCallback() override { repaint(); }
+        void copyDisplay();
+        void paintTabs (juce::Graphics&);
+        void paintBells (juce::Graphics&, int bellCount);
+        void paintRows (juce::Graphics&, int bellCount);
+        void paintTextLines (juce::Graphics&);
+
+        TowerDisplay display;
+        int selected = 0;
+        CallFlash flash;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TowerPanel)
     };

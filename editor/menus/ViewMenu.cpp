@@ -7,17 +7,17 @@ namespace talv::oska::ui
     MenuModel buildViewMenu (int skin, int editorWidth)
     {
         MenuModel m;
-        m.push_back ({ 0, "SKIN", true, false, true });
-        m.push_back ({ ViewMenuIds::space, "SPACE", true, skin == 1, false });
-        m.push_back ({ ViewMenuIds::talv, "TALV", true, skin == 0, false });
-        m.push_back ({ 0, "SIZE  (or drag the bottom-right corner)", true, false, true });
+        m.push_back (MenuEntry::sectionHeader ("SKIN"));
+        m.push_back (MenuEntry::item (ViewMenuIds::space, "SPACE", true, skin == 1));
+        m.push_back (MenuEntry::item (ViewMenuIds::talv, "TALV", true, skin == 0));
+        m.push_back (MenuEntry::sectionHeader ("SIZE  (or drag the bottom-right corner)"));
 
         const float shown = (float) editorWidth / 1000.0f;
         for (size_t i = 0; i < viewMenuScales.size(); ++i)
         {
             const float s = viewMenuScales[i];
-            m.push_back ({ ViewMenuIds::firstSize + (int) i, juce::String (juce::roundToInt (s * 100.0f)) + " %", true,
-                           std::abs (shown - s) < 0.02f, false });
+            m.push_back (MenuEntry::item (ViewMenuIds::firstSize + (int) i, juce::String (juce::roundToInt (s * 100.0f)) + " %",
+                                          true, std::abs (shown - s) < 0.02f));
         }
         return m;
     }

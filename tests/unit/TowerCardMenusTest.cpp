@@ -137,14 +137,14 @@ TEST (TowerCardEdits, CardMenuModelTicksThePlayedLength)
 {
     const auto model = cardMenuModel (1, 16);
     ASSERT_EQ (model.size(), 5u);
-    EXPECT_EQ (model[0].kind, TowerMenuEntry::Kind::header);
+    EXPECT_TRUE (model[0].header);
     EXPECT_EQ (model[0].text, "CARD B  (DRAWING ON IT MAKES IT MINE)");
-    EXPECT_EQ (model[1].kind, TowerMenuEntry::Kind::subMenu);
+    EXPECT_TRUE (model[1].isSubMenu());
     EXPECT_EQ (model[1].text, "LENGTH");
-    ASSERT_EQ (model[1].entries.size(), 13u);
+    ASSERT_EQ (model[1].subMenu.size(), 13u);
 
     int ticked = 0;
-    for (const auto& e : model[1].entries)
+    for (const auto& e : model[1].subMenu)
         ticked += e.ticked ? 1 : 0;
     EXPECT_EQ (ticked, 1);
     ASSERT_NE (findMenuItem (model, 116), nullptr);
@@ -156,7 +156,7 @@ TEST (TowerCardEdits, CardMenuModelTicksThePlayedLength)
     EXPECT_EQ (findMenuItem (model, 111), nullptr);   // 11 is not offered
 
     // The popup carries the same items, sub-menu included.
-    const auto items = itemsOf (createTowerPopupMenu (model));
+    const auto items = itemsOf (createMenu (model));
     EXPECT_EQ (items.size(), 16u);
     EXPECT_EQ (items.front(), std::make_pair (103, juce::String ("3 STEPS")));
     EXPECT_EQ (items.back(), std::make_pair (3, juce::String ("ALL KNOTS")));
@@ -169,7 +169,7 @@ TEST (TowerCardEdits, TownMenuOffersClipsAndLettingGoOfBells)
     const auto model = townMenuModel (false);
     EXPECT_EQ (model.front().text, "MIDI CLIPS  (OR DROP ONE ANYWHERE)");
 
-    const auto items = itemsOf (createTowerPopupMenu (model));
+    const auto items = itemsOf (createMenu (model));
     const std::vector<std::pair<int, juce::String>> expected {
         { 1, "LOAD A CLIP AS TOWN..." }, { 2, "LOAD A CLIP AS BELLS..." },
         { 10, "LOAD A CLIP AS CARD A..." }, { 11, "LOAD A CLIP AS CARD B..." },
@@ -179,7 +179,7 @@ TEST (TowerCardEdits, TownMenuOffersClipsAndLettingGoOfBells)
         { 3, "LET GO OF THE CLIP'S BELLS" },
     };
     EXPECT_EQ (items, expected);
-    EXPECT_EQ (model[model.size() - 2].kind, TowerMenuEntry::Kind::separator);
+    EXPECT_TRUE (model[model.size() - 2].separator);
     EXPECT_FALSE (findMenuItem (model, 3)->enabled);
     EXPECT_TRUE (findMenuItem (townMenuModel (true), 3)->enabled);
 

@@ -121,7 +121,7 @@ TEST (TowerModules, MenuNamesSwitchesOnlyWhenThereAreTwo)
     const auto zones = towerModuleZones (zoneAreas);
     const auto town = collectModule (zones[3], townControls());
 
-    auto items = [] (const std::vector<TowerMenuEntry>& model)
+    auto items = [] (const MenuModel& model)
     {
         juce::StringArray texts;
         for (const auto& e : model)
@@ -146,7 +146,7 @@ TEST (TowerModules, MenuNamesSwitchesOnlyWhenThereAreTwo)
                "0:ROPE|1:RESET ROPE  (back to the start; UNDO takes it back)");
 
     EXPECT_TRUE (moduleMenuModel (zones[0], {}, values).empty());
-    EXPECT_EQ (moduleMenuModel (zones[3], town, defaults()).front().kind, TowerMenuEntry::Kind::header);
+    EXPECT_TRUE (moduleMenuModel (zones[3], town, defaults()).front().header);
 }
 
 TEST (TowerModules, ChoicesMakeValuesLabelAndStatus)
