@@ -1,5 +1,6 @@
 #include "ui/EditorRig.h"
 #include "content/FactoryList.h"
+#include "editor/look/Drawing.h"
 #include "editor/look/Skin.h"
 #include "views/HarpStrings.h"
 
@@ -30,15 +31,15 @@ namespace
             return processor.harp.harpDisplay;
         }
 
-        // Plays on until the voice strikes a string and lets the panel see that strike at the
-        // moment the picture is taken, so the string glows at full strength. Every block before
-        // it is seen long ago (the audio runs far faster than a clock here). Returns the struck
+        // Plays on until the voice strikes a string and lets the panel see that strike msBefore
+        // the moment the next picture is taken (clockMs). Every block before it is seen long
+        // ago: the audio runs far faster than a clock here, and otherwise every string struck in
+        // the last few hundred blocks would glow as if struck at once. Returns the struck
         // string, -1 none.
-        int strike (int voice)
+        int strike (int voice, double msBefore = 0.0)
         {
             auto& panel = editor->harpPage->harpPanel;
             panel.clock = [this] { return clockMs; };
-            clockMs += 60000.0;
             const double longAgo = clockMs - 30000.0;
             panel.poll (longAgo);
             auto before = copyDisplay();
@@ -51,7 +52,7 @@ namespace
                 {
                     if (now.hits[voice][i] != before.hits[voice][i] && now.stringCount == before.stringCount)
                     {
-                        panel.poll (clockMs);
+                        panel.poll (clockMs - msBefore);
                         return voice == 0 && now.current >= 0 ? (int) now.current : i;
                     }
                 }
@@ -113,8 +114,11 @@ namespace
             return -1;
         }
 
-        // Renders the page shown at both sizes, with the probes.
-        void picture (const juce::String& name, int heldPad)
+        void playAndPicture (int skin);
+
+        // Renders the page shown at both sizes, with the probes; with a canon, its last strike
+        // glows a moment before the hand's.
+        void picture (const juce::String& name, int heldPad, bool canon = false)
         {
             const auto& p = talv::oska::currentPalette();
             const auto accent = p[talv::oska::Colours::accent];
@@ -122,6 +126,9 @@ namespace
             for (const float scale : { 1.0f, 1.75f })
             {
                 SCOPED_TRACE (name + " " + juce::String (scale));
+                clockMs += 60000.0;
+                if (canon)
+                    EXPECT_GE (strike (2, 120.0), 0) << "the canon struck no string";
                 const int struck = strike (0);
                 ASSERT_GE (struck, 0) << "the hand struck no string";
                 // A string no voice has struck lately, away from the struck one.
@@ -166,57 +173,76 @@ namespace
     };
 }
 
-TEST_F (HarpPictures, TheHarpPlayedOnEverySubPageInBothSkinsAtTwoSizes)
+void HarpPictures::playAndPicture (int skin)
 {
     const int preset = factoryIndex ("Tide Table");
     ASSERT_GE (preset, 0);
+    const juce::String skinName = skin == 0 ? "talv" : "space";
+    writeSettings ({ { "skin", juce::String (skin) } });
+    auto& e = open();
+    processor.prepareToPlay (48000.0, 512);
+    setTower (TowerIndex::instrument, 1);
+    e.timerCallback();
+    ASSERT_TRUE (e.harpPage->isVisible());
+    const auto& p = talv::oska::currentPalette();
 
-    for (const int skin : { 1, 0 })
+    // Nothing held: the panel asks for a chord in the muted text colour.
+    e.harpPage->setPage (0);
+    e.harpPage->harpPanel.poll (clockMs);
     {
-        const juce::String skinName = skin == 0 ? "talv" : "space";
-        writeSettings ({ { "skin", juce::String (skin) } });
-        auto& e = open();
-        processor.prepareToPlay (48000.0, 512);
-        setTower (TowerIndex::instrument, 1);
-        e.timerCallback();
-        ASSERT_TRUE (e.harpPage->isVisible());
-
-        // A held chord on the first sub-page, OCT + held by the mouse.
-        e.harpPage->setPage (0);
-        auto& octUp = e.harpPage->pads[1];
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const auto t = juce::Time::getCurrentTime();
-        const juce::MouseEvent press (source, { 5, 5 }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                      0, 0, 0, 0, 0, &octUp, &octUp, t, { 5, 5 }, t, 1, false);
-        octUp.mouseDown (press);
-        block ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100),
-                 juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100) });
-        for (int b = 0; b < 60; ++b)
-            block();
-        e.timerCallback();
-        EXPECT_TRUE (octUp.getToggleState());
-        picture ("harp-chord-" + skinName, 1);
-        EXPECT_GT (e.harpPage->harpPanel.display.stringCount, 2);
-        octUp.mouseUp (press);
-
-        // The factory preset with ARC and CANON, the chord still held, REVERSE held.
-        processor.loadFactoryPreset (preset);
-        processor.flushParameterState();
-        EXPECT_GT (processor.harpRaw[HarpIndex::arcOn]->load(), 0.5f);
-        EXPECT_GT (processor.harpRaw[HarpIndex::canonOn]->load(), 0.5f);
-        setHarp (HarpIndex::reverse, 1.0f);
-        for (int b = 0; b < 400; ++b)
-            block();
-        EXPECT_GE (strike (2), 0) << "the canon struck no string";
-
-        for (int page = 0; page < 4; ++page)
-        {
-            e.harpPage->setPage (page);
-            e.timerCallback();
-            picture ("harp-preset-" + skinName + "-page" + juce::String (page), 5);
-        }
-        EXPECT_GE (e.harpPage->harpPanel.display.arcPhase, 0.0f);
-        setHarp (HarpIndex::reverse, 0.0f);
-        editor.reset();
+        const auto image = render (1.0f);
+        save (image, "harp-empty-" + skinName + "-100");
+        const auto muted = talv::oska::contrastColour (p[talv::oska::Colours::dimText], p[talv::oska::Colours::panel], 5.0f);
+        int textPixels = 0;
+        const auto panel = e.harpPage->harpPanel.getBounds();
+        for (int y = panel.getY() + 40; y < panel.getBottom() - 110; ++y)
+            for (int x = panel.getX() + 22; x < panel.getRight() - 22; ++x)
+                textPixels += distance (image.getPixelAt (x, y), muted) < 40 ? 1 : 0;
+        EXPECT_GT (textPixels, 30);
     }
+
+    // A held chord on the first sub-page, OCT + held by the mouse.
+    auto pressOn = [] (juce::Component& pad)
+    {
+        const auto t = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5, 5 },
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                 0, 0, 0, 0, 0, &pad, &pad, t, { 5, 5 }, t, 1, false);
+    };
+    auto& octUp = e.harpPage->pads[1];
+    octUp.mouseDown (pressOn (octUp));
+    block ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100),
+             juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100) });
+    for (int b = 0; b < 60; ++b)
+        block();
+    e.timerCallback();
+    EXPECT_TRUE (octUp.getToggleState());
+    picture ("harp-chord-" + skinName, 1);
+    EXPECT_GT (e.harpPage->harpPanel.display.stringCount, 2);
+    octUp.mouseUp (pressOn (octUp));
+    e.timerCallback();
+    EXPECT_FALSE (octUp.getToggleState());
+
+    // The factory preset with ARC and CANON, the chord still held, REVERSE held.
+    processor.loadFactoryPreset (preset);
+    processor.flushParameterState();
+    EXPECT_GT (processor.harpRaw[HarpIndex::arcOn]->load(), 0.5f);
+    EXPECT_GT (processor.harpRaw[HarpIndex::canonOn]->load(), 0.5f);
+    auto& reverse = e.harpPage->pads[5];
+    reverse.mouseDown (pressOn (reverse));
+    for (int b = 0; b < 400; ++b)
+        block();
+
+    for (int page = 0; page < 4; ++page)
+    {
+        e.harpPage->setPage (page);
+        e.timerCallback();
+        picture ("harp-preset-" + skinName + "-page" + juce::String (page), 5, true);
+    }
+    EXPECT_GE (e.harpPage->harpPanel.display.arcPhase, 0.0f);
+    reverse.mouseUp (pressOn (reverse));
+    editor.reset();
 }
+
+TEST_F (HarpPictures, SpaceSkin) { playAndPicture (1); }
+TEST_F (HarpPictures, TalvSkin) { playAndPicture (0); }
