@@ -468,7 +468,7 @@ namespace talv::morvatek::ui
 
         g.drawFittedText ("FOR THE ORNAMENTS AND THE CANON.\nTHE CHORD: ALWAYS IN THE KEY OF WHAT YOU HOLD.",
                           { key.getX() + 16, key.getY() + 128, std::max (0, key.getWidth() - 32), 40 },
-                          juce::Justification::topLeft, 3);
+                          juce::Justification::topLeft, 3, 1.0f);
 
         g.drawText ("ARC OPENS", juce::Rectangle<int> (arc.getX() + 16, arc.getBottom() - 54, 200, 12),
                     juce::Justification::centredLeft, true);
@@ -488,7 +488,7 @@ namespace talv::morvatek::ui
         auto noteIn = [&g] (juce::Rectangle<int> area, const char* text)
         {
             g.drawFittedText (text, { area.getX() + 16, area.getBottom() - 40, std::max (0, area.getWidth() - 32), 28 },
-                              juce::Justification::topLeft, 2);
+                              juce::Justification::topLeft, 2, 1.0f);
         };
         noteIn (areas.hands, "THE RIGHT HAND PLAYS ON CHANNEL OUT (MIDI PAGE).");
         noteIn (areas.open, "PRESS HARDER: MORE OCTAVES, MORE RATCHETS.");
@@ -506,10 +506,11 @@ namespace talv::morvatek::ui
             : "ABLETON LIVE: PUT OSKA ON A MIDI TRACK, THEN ON THE SYNTH'S TRACK SET MIDI FROM TO THAT TRACK "
               "(AND ITS TALV OSKA). OSKA MAKES NO SOUND OF ITS OWN.";
 
+        // Long notes wrap onto their lines rather than squeeze onto one.
         g.setFont (bodyFont());
         g.setColour (talv::oska::contrastColour (p[Col::dimText], p[Col::panel], 5.0f));
         g.drawFittedText (routing + "  TOWER INTO HARP: THE TOWER'S NOTES COME IN ON ITS RINGERS' CHANNELS; CHANNEL IN 0 TAKES THEM ALL.",
                           { midi.getX() + 30, midi.getY() + 120, std::max (0, midi.getWidth() - 60), 70 },
-                          juce::Justification::topLeft, 4);
+                          juce::Justification::topLeft, 4, 1.0f);
     }
 }

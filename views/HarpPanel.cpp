@@ -104,7 +104,7 @@ namespace talv::morvatek::ui
             g.setFont (talv::oska::skinFont (15.0f));
             g.setColour (harpHintIsPlain (hint) ? noteColour (p) : p[accent2]);
             g.drawFittedText (hint, { 22, 40, std::max (0, w - 44), std::max (h, 110) - 110 },
-                              juce::Justification::centred, 2);
+                              juce::Justification::centred, 2, 1.0f);
 
             const int half = usable / 2;
             const auto below = talv::oska::contrastColour (p[dimText].interpolatedWith (p[panel], 0.35f), p[panel], 3.0f);
@@ -112,7 +112,7 @@ namespace talv::morvatek::ui
             g.setColour (below);
             g.drawFittedText (harpEmptyText (instrument),
                               { 22, 58 + half, std::max (0, w - 44), std::max (0, usable - half - 18) },
-                              juce::Justification::centredTop, 2);
+                              juce::Justification::centredTop, 2, 1.0f);
             return;
         }
 
