@@ -3,6 +3,7 @@
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/TempHome.h"
+#include "ui/EditorRig.h"
 
 #include <gtest/gtest.h>
 
@@ -363,4 +364,34 @@ TEST (HarpPage, AModuleSwitchOrResetIsOneUndoStepWithItsLabel)
     auto* knob = page.control (HarpChild::canonVelocity);
     page.mouseDown (mouse (*knob, { 5, 5 }, right).getEventRelativeTo (knob));
     EXPECT_EQ (rig.statuses.size(), 2);
+}
+
+
+// The editor hands the page its TAKE, clip chooser and take file; the harp page's TAKE starts
+// and stops the one shared recording and its key and dot follow it.
+TEST (HarpPage, TheEditorsTakeAndClipOperationsReachThePage)
+{
+    EditorRig rig;
+    auto& e = rig.open();
+    rig.setTower (TowerIndex::instrument, 1);
+    e.timerCallback();
+    auto& page = *e.harpPage;
+    ASSERT_TRUE (page.isVisible());
+    EXPECT_TRUE ((bool) page.onChooseClip);
+
+    EXPECT_FALSE (page.isRecording());
+    page.takeKey.onClick();
+    EXPECT_TRUE (rig.processor.recording);
+    EXPECT_TRUE (page.isRecording());
+    e.timerCallback();
+    EXPECT_TRUE (page.takeKey.getToggleState());
+
+    page.takeKey.onClick();
+    EXPECT_FALSE (rig.processor.recording);
+    EXPECT_EQ (e.currentStatus(), "TAKE  |  NOTHING PLAYED, NOTHING SAVED");
+    e.timerCallback();
+    EXPECT_FALSE (page.takeKey.getToggleState());
+
+    rig.processor.lastTake = rig.home.dir().getChildFile ("a take.mid");
+    EXPECT_EQ (page.takeFile(), rig.processor.lastTake);
 }
