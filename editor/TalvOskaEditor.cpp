@@ -569,8 +569,12 @@ void TalvOskaEditor::timerCallback()
         takeChip.repaint();
         setVisibleIfChanged (writeKey, towerInt (p, TowerIndex::touch) == 8);
     }
-    // 10. While the harp page is shown its dimming, pads, lanes and TAKE key follow here once
-    // the page carries those controls (ViewRules::harpShown holds the rules).
+    else
+    {
+        // 10. The harp page's dimming, pads, TAKE key and ARC preview (its lanes follow once
+        // the lanes view is in place).
+        harpPage->refresh();
+    }
 
     // 11. The status line goes after 5 seconds, but stays while a learn waits.
     if (ViewRules::statusExpired (statusText.isNotEmpty(), learnArmed, juce::Time::getMillisecondCounter(), statusTime))

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/HarpEngine.h"
+#include "views/HarpStrings.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class TalvOskaProcessor;
+
+namespace talv::morvatek::ui
+{
+    // The harp's picture at the top of its page: a string for every pitch the hand can play,
+    // glowing and swaying as the voices strike them, a marker on the string the hand is on, the
+    // settings words at the bottom and one hint that says why the harp is silent or what to do
+    // next. It only shows: clicks fall through to the page.
+    //
+    // Every 25 ms, while it is showing, it copies the processor's harp display block and
+    // repaints; the page reads the copy's arc phase, the editor's refresh its lane positions.
+    class HarpPanel : public juce::Component,
+                      private juce::Timer
+    {
+    public:
+        explicit HarpPanel (TalvOskaProcessor&);
+        ~HarpPanel() override;
+
+        // Copies the display block now and works out the kept chord and the glows (the timer
+        // does this while the panel is showing; a test calls it directly).
+        void poll (double nowMs);
+
+        void paint (juce::Graphics&) override;
+
+        // The panel's own copy of the harp display block (with a let-go chord kept in it).
+        HarpDisplay display;
+
+        // The clock the glows and the sway run on, in milliseconds: the high-resolution counter
+        // (a picture taken in a test may hold it still).
+        std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
+        // What the panel remembers between polls (the glows' start times, the kept chord).
+        const HarpPanelMemory& remembered() const { return memory; }
+
+    private:
+        void timerCallback() override;
+
+        TalvOskaProcessor& processor;
+        HarpPanelMemory memory;
+        float markerX = -1.0f;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarpPanel)
+    };
+}
