@@ -39,37 +39,34 @@ namespace
             return n;
         }
 
-        // The factory harp preset with the most lanes away from their defaults.
-        static int richestLanesPreset()
+        // A factory harp preset with a NOTE, VELOCITY and GATE lane of its own.
+        static int presetNamed (const juce::String& name)
         {
             const auto& list = factoryList();
-            int best = -1, bestCount = -1;
             for (int i = 0; i < (int) list.size(); ++i)
-            {
-                if (list[(size_t) i].harpIndex < 0)
-                    continue;
-                const auto& lanes = harpPresets()[(size_t) list[(size_t) i].harpIndex].lanes;
-                int count = 0;
-                for (int k = 0; k < 7; ++k)
-                    count += laneIsDefault (lanes, k) ? 0 : 1;
-                if (count > bestCount)
-                    best = i, bestCount = count;
-            }
-            return best;
+                if (list[(size_t) i].harpIndex >= 0 && list[(size_t) i].name == name)
+                    return i;
+            return -1;
         }
     };
 }
 
 TEST_F (LanesPictures, APresetsLanesAndThePlayingStepsInBothSkinsAtTwoSizes)
 {
-    const int preset = richestLanesPreset();
+    const int preset = presetNamed ("Porche de Madera");
     ASSERT_GE (preset, 0);
     processor.loadFactoryPreset (preset);
+    ASSERT_FALSE (laneIsDefault (processor.held.lanes, 0));
 
-    // One lane off (drawn faint, no playing outline), one step beyond a length, the rest playing.
+    // One lane off (drawn faint, no playing outline), VELOCITY 5 steps long, each lane playing a
+    // step within its length.
     setHarp (HarpIndex::laneOnBase + 5, 0.0f);
     setHarp (HarpIndex::laneLengthBase + 2, 5.0f);
-    const int32_t playingSteps[7] = { 2, 0, 3, 1, 4, 6, 0 };
+    int32_t playingSteps[7] = {};
+    for (int k = 0; k < 7; ++k)
+        playingSteps[k] = (5 + k) % (int) processor.harpRaw[HarpIndex::laneLengthBase + k]->load();
+    playingSteps[2] = 3;
+    playingSteps[5] = 6;
     view->refresh (playingSteps);
 
     const int skinBefore = talv::oska::currentSkin();
