@@ -309,6 +309,10 @@ namespace talv::morvatek::ui
         if (k < 0 || ! inLaneStepArea (w, e.x))
             return;
 
+        // An edit whose release never came is closed first, so its steps stay undoable.
+        if (dragging)
+            mouseUp (e);
+
         const int i = laneStepAt (w, e.x);
         dragLane = k;
         dragStep = lastStep = i;

@@ -98,6 +98,11 @@ TEST_F (LanesView_, OnlyTheStepAreaOfTheRowsTakesClicks)
     EXPECT_EQ (step (0, 0), 1.0f);
     EXPECT_EQ (step (0, 31), 1.0f);
 
+    // Steps beyond a lane's length are drawn faint but take edits all the same.
+    setHarp (H::laneLengthBase + 4, 5.0f);
+    click (cellCentre (4, 20));
+    EXPECT_EQ (step (4, 20), 2.0f);
+
     // A view of 164 px or less has no step area: no row takes a click.
     view->setSize (164, height);
     const auto narrow = processor.held;
@@ -193,6 +198,19 @@ TEST_F (LanesView_, AFastDragDrawsAContinuousLaneWithoutGapsAndIsHeardAtOnce)
     EXPECT_EQ (processor.held, before);
     EXPECT_EQ (harp (H::lanesOn), 0.0f);
     EXPECT_EQ (harp (H::laneOnBase + 2), 0.0f);
+}
+
+TEST_F (LanesView_, APressWhoseEditWasNeverReleasedClosesThatEditFirst)
+{
+    press (cellCentre (0, 0));
+    press (cellCentre (6, 1));                              // no release came between
+    release (cellCentre (6, 1));
+    EXPECT_EQ (undoLabels(), juce::StringArray ({ "ORNAMENT  DRAWN", "NOTE  DRAWN" }));
+
+    processor.undoStep();
+    processor.undoStep();
+    EXPECT_EQ (step (0, 0), 0.0f);
+    EXPECT_EQ (step (6, 1), 0.0f);
 }
 
 TEST_F (LanesView_, AnEditThatChangesNothingLeavesNoStep)
