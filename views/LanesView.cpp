@@ -114,6 +114,14 @@ namespace talv::morvatek::ui
         }
     }
 
+    juce::RangedAudioParameter& LanesView::harpParameter (int index) const
+    {
+        // Found by its identifier, as every attachment of the editor finds its parameter.
+        auto* parameter = processor.parameters.getParameter (harpParameterId (index));
+        jassert (parameter != nullptr);
+        return parameter != nullptr ? *parameter : *processor.harpParams[index];
+    }
+
     LanesView::LanesView (TalvOskaProcessor& p, std::function<void (const juce::String&)> status)
         : processor (p), onStatus (std::move (status))
     {
@@ -129,7 +137,7 @@ namespace talv::morvatek::ui
             key.setTooltip (tooltip);
             key.getProperties().set ("midiTarget", 83 + harpIndex);
             buttonAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (
-                *processor.harpParams[harpIndex], key, &processor.undoManager));
+                harpParameter (harpIndex), key, &processor.undoManager));
             addAndMakeVisible (key);
         };
 
@@ -144,7 +152,7 @@ namespace talv::morvatek::ui
 
             lengthSliders[(size_t) k] = std::make_unique<LengthSlider> (k);
             sliderAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (
-                *processor.harpParams[HarpIndex::laneLengthBase + k], *lengthSliders[(size_t) k], &processor.undoManager));
+                harpParameter (HarpIndex::laneLengthBase + k), *lengthSliders[(size_t) k], &processor.undoManager));
             addAndMakeVisible (*lengthSliders[(size_t) k]);
         }
     }

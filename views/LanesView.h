@@ -91,6 +91,7 @@ namespace talv::morvatek::ui
         void sendStatus (const juce::String& text);
         bool rowIsOn (int lane) const;
         float harpValue (int index) const;
+        juce::RangedAudioParameter& harpParameter (int index) const;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LanesView)
     };
