@@ -21,6 +21,11 @@ TEST (DockKeys, ReturnRollsAfterAChipIsClicked)
     window.setVisible (true);
     ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
 
+    // The window takes the system's focus late and then hands it to itself: wait for that first.
+    window.toFront (true);
+    pumpUntil ([&window] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
+    pump (200);
+
     ours->randomKey.onClick();
     auto* dock = ours->randomDock.get();
     ASSERT_NE (dock, nullptr);
