@@ -56,14 +56,7 @@ namespace talv::oska::ui
         list.updateContent();
 
         // Keep the now row in view, scrolling as little as needed.
-        const int nowRow = historyNowRow (names);
-        const int rowHeight = list.getRowHeight();
-        const int viewHeight = list.getViewport() != nullptr ? list.getViewport()->getViewHeight() : list.getHeight();
-        const int top = list.getViewport() != nullptr ? list.getViewport()->getViewPositionY() : 0;
-        if (nowRow * rowHeight < top)
-            list.scrollToEnsureRowIsOnscreen (nowRow);
-        else if ((nowRow + 1) * rowHeight > top + viewHeight)
-            list.scrollToEnsureRowIsOnscreen (nowRow);
+        list.scrollToEnsureRowIsOnscreen (historyNowRow (names));
         list.repaint();
     }
 

@@ -21,6 +21,11 @@ namespace
             return out;
         }
 
+        static int historyNowRowOf (talv::oska::ui::HistoryPanel& panel)
+        {
+            return talv::oska::ui::historyNowRow (panel.shownNames());
+        }
+
         float tower (int k)
         {
             auto* p = processor.towerParams[k];
@@ -267,6 +272,23 @@ TEST_F (Panels, HistoryPanelWalksRealSteps)
     panel->clickRow (4);
     EXPECT_EQ (e.currentStatus(), "");
     EXPECT_EQ (tower (TowerIndex::bells), 3.0f);
+
+    // A long history keeps the now row in view as it moves.
+    processor.undoManager.clearUndoHistory();
+    for (int i = 0; i < 40; ++i)
+    {
+        processor.undoManager.beginNewTransaction (stepName ("STEP " + juce::String (i)));
+        setTower (TowerIndex::bells, (float) (3 + i % 5));
+        processor.flushParameterState();
+    }
+    for (int i = 0; i < 30; ++i)
+        processor.undoStep();
+    panel->timerCallback();
+    const int top = panel->list.getViewport()->getViewPositionY();
+    const int nowTop = historyNowRowOf (*panel) * 24;
+    EXPECT_LE (top, nowTop);
+    EXPECT_GE (top + panel->list.getViewport()->getViewHeight(), nowTop + 24);
+    EXPECT_GT (top, 0);
 }
 
 TEST_F (Panels, ThankYouPageOpensOverTheContentAndAnimates)
