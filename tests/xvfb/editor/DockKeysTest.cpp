@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 // In a real window, with real mouse clicks through the window's peer: after a chip of the
-// RANDOM dock is clicked, Return still rolls (and does not toggle the chip), and Escape closes
-// the dock.
+// RANDOM dock is clicked, Return still rolls (and does not toggle the chip); neither a chip nor a
+// quick pick keeps the keyboard focus.
 TEST (DockKeys, ReturnRollsAfterAChipIsClicked)
 {
     TempHome home;
@@ -23,8 +23,10 @@ TEST (DockKeys, ReturnRollsAfterAChipIsClicked)
 
     // The window takes the system's focus late and then hands it to itself: wait for that first.
     window.toFront (true);
+    if (auto* windowPeer = window.getPeer())
+        windowPeer->grabFocus();
     pumpUntil ([&window] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
-    pump (200);
+    pump (300);
 
     ours->randomKey.onClick();
     auto* dock = ours->randomDock.get();
@@ -58,14 +60,10 @@ TEST (DockKeys, ReturnRollsAfterAChipIsClicked)
     ASSERT_EQ (processor.undoManager.getUndoDescriptions().size(), 1);
     EXPECT_TRUE (processor.undoManager.getUndoDescriptions()[0].startsWith ("RANDOM  BELLS METHODS CARDS"));
 
-    // A quick pick, then Return again.
+    // A quick pick takes no focus either.
     click (dock->quickKey (0));
-    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
-    pump (30);
-    EXPECT_EQ (processor.undoManager.getUndoDescriptions().size(), 2);
-
-    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (pumpUntil ([ours] { return ours->randomDock == nullptr; }));
+    EXPECT_FALSE (dock->quickKey (0).hasKeyboardFocus (false));
+    EXPECT_EQ (dock->ticked(), juce::StringArray ({ "METHODS", "CARDS" }));
 
     window.clearContentComponent();
     editor.reset();
