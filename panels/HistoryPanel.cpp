@@ -112,7 +112,11 @@ namespace talv::oska::ui
 
     void HistoryPanel::clickRow (int row)
     {
-        const auto move = historyClick (names, row);
+        // A step written since the list was drawn moves the rows: go where the clicked row
+        // pointed, not to the row now at that place.
+        const auto now = readHistory (processor);
+        const int target = sameRowIn (names, row, now);
+        const auto move = target < 0 ? HistoryMove() : historyClick (now, target);
         applyHistoryMove (processor, move);
         rebuild();
         if (move.status.isNotEmpty() && onStatus)

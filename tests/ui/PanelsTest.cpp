@@ -273,6 +273,15 @@ TEST_F (Panels, HistoryPanelWalksRealSteps)
     EXPECT_EQ (e.currentStatus(), "");
     EXPECT_EQ (tower (TowerIndex::bells), 3.0f);
 
+    // A step written after the list was drawn: the click still goes to the step it showed.
+    panel->timerCallback();
+    ASSERT_EQ (talv::oska::ui::historyRow (panel->shownNames(), 5).label, "OPENED");
+    processor.undoManager.beginNewTransaction (stepName ("LATE"));
+    setTower (TowerIndex::bells, 8.0f);
+    panel->clickRow (4);   // drawn as "NOW   BELLS 1": one step back now
+    EXPECT_EQ (tower (TowerIndex::bells), 3.0f);
+    EXPECT_EQ (e.currentStatus(), "UNDO  |  BACK 1 STEP");
+
     // A long history keeps the now row in view as it moves.
     processor.undoManager.clearUndoHistory();
     for (int i = 0; i < 40; ++i)
