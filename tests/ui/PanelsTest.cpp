@@ -306,6 +306,25 @@ TEST_F (Panels, ThankYouPageOpensOverTheContentAndAnimates)
     EXPECT_FALSE (e.thanksPage.isVisible());
     EXPECT_EQ (e.thanksSpot.getTooltip(), "THANK YOU: the people behind this");
 
+    // The spot opens the page on a release inside it, never on a right click or outside.
+    auto release = [] (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        c.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &c, &c, now, at, now, 1, false));
+    };
+    const auto inside = e.thanksSpot.getLocalBounds().getCentre().toFloat();
+    release (e.thanksSpot, inside, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_FALSE (e.thanksPage.isVisible());
+    release (e.thanksSpot, { -3.0f, inside.y }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    EXPECT_FALSE (e.thanksPage.isVisible());
+    release (e.thanksSpot, inside, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE (e.thanksPage.isVisible());
+
+    // Any click on the page closes it.
+    release (e.thanksPage, { 500.0f, 300.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_FALSE (e.thanksPage.isVisible());
+
     e.thanksSpot.onClick();
     EXPECT_EQ (e.thanksPage.getParentComponent(), &e.content);
     EXPECT_EQ (e.thanksPage.getBounds(), e.content.getLocalBounds());
