@@ -3,6 +3,8 @@
 #include "editor/ViewRules.h"
 #include "editor/look/Drawing.h"
 #include "editor/menus/ViewMenu.h"
+#include "editor/StepNaming.h"
+#include "panels/DockSetup.h"
 #include "content/PresetFiles.h"
 #include "content/PresetMenu.h"
 #include "content/ClipMenu.h"
@@ -74,7 +76,7 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     addAndMakeVisible (tooltipWindow);
 
     thanksSpot.setTooltip (TowerControls::headerTooltip ("thanksSpot"));
-    thanksSpot.onClick = [] { /* the thank-you page opens here once it exists */ };
+    thanksSpot.onClick = [this] { thanksPage.showOver (content); };
     content.addAndMakeVisible (thanksSpot);
 
     auto setHeader = [] (juce::Component& c, const juce::String& name)
@@ -430,10 +432,14 @@ void TalvOskaEditor::layoutContent()
     for (size_t z = 0; z < zones.size(); ++z)
         zones[z] = L::zones[z];
 
-    if (randomDock != nullptr)
-        randomDock->setBounds (L::dock (1));
-    if (resetPanel != nullptr)
-        resetPanel->setBounds (L::dock (1));
+    // A dock grows upwards by its chip rows, and by one more row when its AMOUNT needs one.
+    for (auto* dock : { randomDock.get(), resetPanel.get() })
+    {
+        if (dock == nullptr)
+            continue;
+        const auto r = L::dock (dock->chipCount());
+        dock->setBounds (r.withTop (r.getY() - dock->extraHeight (r.getWidth())));
+    }
     if (historyPanel != nullptr)
         historyPanel->setBounds (L::historyPanel);
 }
@@ -686,12 +692,135 @@ void TalvOskaEditor::chooseInstrument (int i)
         status << "  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS";
     status << "  |  UNDO TAKES IT BACK";
     showStatus (status);
+
+    // An open RANDOM dock or RESET panel is built again with the new instrument's groups.
+    if (randomDock != nullptr)
+    {
+        toggleRandomDock();
+        toggleRandomDock();
+    }
+    if (resetPanel != nullptr)
+    {
+        toggleResetPanel();
+        toggleResetPanel();
+    }
     updateView();
 }
 
-void TalvOskaEditor::toggleRandomDock() {}
-void TalvOskaEditor::toggleResetPanel() {}
-void TalvOskaEditor::toggleHistory() {}
+//==============================================================================
+template <typename Panel>
+std::function<void()> TalvOskaEditor::closeLater (std::unique_ptr<Panel> TalvOskaEditor::* panel, void (TalvOskaEditor::* toggle)())
+{
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    return [editor, panel, toggle]
+    {
+        juce::MessageManager::callAsync ([editor, panel, toggle]
+        {
+            if (editor != nullptr && ((*editor).*panel) != nullptr)
+                ((*editor).*toggle)();
+        });
+    };
+}
+
+void TalvOskaEditor::toggleRandomDock()
+{
+    if (randomDock != nullptr)
+    {
+        settings->setText ("random", randomDock->getState());
+        randomDock.reset();
+        randomKey.setToggleState (false, juce::dontSendNotification);
+        return;
+    }
+
+    if (resetPanel != nullptr)
+        toggleResetPanel();
+
+    randomDock = talv::oska::ui::makeRandomDock (towerInt (audioProcessor, TowerIndex::instrument));
+    randomDock->setState (settings->text ("random"));
+    talv::oska::ui::connectRandomDock (*randomDock, audioProcessor);
+    randomDock->onClose = closeLater (&TalvOskaEditor::randomDock, &TalvOskaEditor::toggleRandomDock);
+    content.addAndMakeVisible (*randomDock);
+    randomDock->toFront (false);
+    randomKey.setToggleState (true, juce::dontSendNotification);
+    layoutContent();
+    randomDock->grabKeyboardFocus();
+}
+
+void TalvOskaEditor::toggleResetPanel()
+{
+    if (resetPanel != nullptr)
+    {
+        settings->setText ("reset", resetPanel->getState());
+        resetPanel.reset();
+        resetKey.setToggleState (false, juce::dontSendNotification);
+        return;
+    }
+
+    if (randomDock != nullptr)
+        toggleRandomDock();
+
+    resetPanel = talv::oska::ui::makeResetPanel (towerInt (audioProcessor, TowerIndex::instrument));
+    resetPanel->setState (settings->text ("reset"));
+    talv::oska::ui::connectResetPanel (*resetPanel, audioProcessor);
+    resetPanel->onClose = closeLater (&TalvOskaEditor::resetPanel, &TalvOskaEditor::toggleResetPanel);
+    content.addAndMakeVisible (*resetPanel);
+    resetPanel->toFront (false);
+    resetKey.setToggleState (true, juce::dontSendNotification);
+    layoutContent();
+    resetPanel->grabKeyboardFocus();
+}
+
+void TalvOskaEditor::toggleHistory()
+{
+    if (historyPanel != nullptr)
+    {
+        historyPanel.reset();
+        historyKey.setToggleState (false, juce::dontSendNotification);
+        return;
+    }
+
+    historyPanel = std::make_unique<talv::oska::ui::HistoryPanel> (audioProcessor);
+    historyPanel->onClose = closeLater (&TalvOskaEditor::historyPanel, &TalvOskaEditor::toggleHistory);
+    historyPanel->onStatus = [this] (const juce::String& text) { showStatus (text); };
+    content.addAndMakeVisible (*historyPanel);
+    historyKey.setToggleState (true, juce::dontSendNotification);
+    layoutContent();
+}
+
+bool TalvOskaEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (talv::oska::ui::editorKey (key) != talv::oska::ui::EditorKey::escape)
+        return false;
+    escape();
+    return true;
+}
+
+void TalvOskaEditor::escape()
+{
+    using talv::oska::ui::EscapeStep;
+    talv::oska::ui::EscapeState state;
+    state.learnArmed = audioProcessor.midiMap->learnTarget.load() >= 0;
+    state.randomOpen = randomDock != nullptr;
+    state.resetOpen = resetPanel != nullptr;
+    state.historyOpen = historyPanel != nullptr;
+    state.thanksVisible = thanksPage.isVisible();
+    state.harpShown = harpShown;
+    state.harpPage = harpPage->getPage();
+
+    switch (talv::oska::ui::escapeStep (state))
+    {
+        case EscapeStep::cancelLearn:
+            audioProcessor.midiMap->learnTarget.store (-1);
+            showStatus (talv::oska::ui::learnCancelledStatus);
+            break;
+        case EscapeStep::closeRandom:   toggleRandomDock(); break;
+        case EscapeStep::closeReset:    toggleResetPanel(); break;
+        case EscapeStep::closeHistory:  toggleHistory(); break;
+        case EscapeStep::hideThanks:    if (thanksPage.onClose) thanksPage.onClose(); break;
+        case EscapeStep::harpFirstPage: harpPage->setPage (0); break;
+        case EscapeStep::nothing:       break;
+    }
+}
 
 //==============================================================================
 bool TalvOskaEditor::isInterestedInFileDrag (const juce::StringArray& files)

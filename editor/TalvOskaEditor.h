@@ -68,6 +68,7 @@ public:
     void resized() override;
     void timerCallback() override;
     void mouseDown (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -158,7 +159,7 @@ public:
     std::unique_ptr<talv::oska::ui::HistoryPanel> historyPanel;
     juce::TooltipWindow tooltipWindow { nullptr, 650 };
     talv::thanks::NameSpot thanksSpot;
-    talv::thanks::Page thanksPage;
+    talv::thanks::Page thanksPage { "TALV OSKA" };
     juce::SharedResourcePointer<EditorSettings> settings;
     float gestureTowerValues[kTowerParamCount] = {};
     int gestureCount = 0;
@@ -202,9 +203,17 @@ private:
     void toggleTake();
     void callBell (int call);
     void chooseInstrument (int instrument);
+    // Open or close the RANDOM dock, the RESET panel (at most one of the two) and the HISTORY
+    // panel; Escape closes the first thing open.
     void toggleRandomDock();
     void toggleResetPanel();
     void toggleHistory();
+    void escape();
+
+    // A panel's close request: runs `toggle` after the click that asked has returned, when the
+    // editor and the panel are both still there.
+    template <typename Panel>
+    std::function<void()> closeLater (std::unique_ptr<Panel> TalvOskaEditor::* panel, void (TalvOskaEditor::* toggle)());
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaEditor)
 };

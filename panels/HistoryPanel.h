@@ -1,16 +1,58 @@
 #pragma once
 
+#include "panels/HistoryRows.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class TalvOskaProcessor;
 
 namespace talv::oska::ui
 {
-    // The HISTORY panel. For now an empty panel that the editor can hold.
-    class HistoryPanel : public juce::Component
+    // The HISTORY panel: the processor's undo history as a list, the newest step at the top and
+    // the present marked "NOW   "; a click on a row undoes or redoes as many steps as it is away.
+    // It follows the history by polling it every 200 ms while it exists, and never deletes
+    // itself: CLOSE and Escape only call onClose.
+    //
+    // It is handed the processor rather than the bare undo manager because parameter changes
+    // reach the history late (the parameter state writes them from its own timer): the panel
+    // has them written before it reads the history or walks it.
+    class HistoryPanel : public juce::Component,
+                         public juce::ListBoxModel,
+                         public juce::Timer
     {
     public:
-        HistoryPanel() = default;
+        explicit HistoryPanel (TalvOskaProcessor& processor);
+        ~HistoryPanel() override;
+
+        std::function<void()> onClose;
+        std::function<void (const juce::String&)> onStatus;
+
+        int getNumRows() override;
+        void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+        void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+
+        void paint (juce::Graphics&) override;
+        bool keyPressed (const juce::KeyPress&) override;
+        void resized() override;
+        void timerCallback() override;
+
+        // Reads the history and redraws the list when it changed.
+        void rebuild();
+
+        // A click on a row, as the list gives it.
+        void clickRow (int row);
+
+        const HistoryNames& shownNames() const { return names; }
+
+        juce::ListBox list;
+        juce::TextButton closeKey { "CLOSE" };
 
     private:
+        TalvOskaProcessor& processor;
+        HistoryNames names;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HistoryPanel)
     };
 }

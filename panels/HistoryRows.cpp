@@ -112,6 +112,23 @@ namespace talv::oska::ui
         return move;
     }
 
+    int sameRowIn (const HistoryNames& shown, int row, const HistoryNames& now)
+    {
+        const int shownRedo = shown.redo.size();
+        if (row < 0 || row >= historyRowCount (shown))
+            return -1;
+        if (row == historyRowCount (shown) - 1)
+            return historyRowCount (now) - 1;   // OPENED
+
+        if (row < shownRedo)
+        {
+            const int j = now.redo.indexOf (shown.redo[shownRedo - 1 - row]);
+            return j < 0 ? -1 : now.redo.size() - 1 - j;
+        }
+        const int j = now.undo.indexOf (shown.undo[row - shownRedo]);
+        return j < 0 ? -1 : now.redo.size() + j;
+    }
+
     void applyHistoryMove (TalvOskaProcessor& processor, const HistoryMove& move)
     {
         processor.flushParameterState();   // so the history it asks about is complete

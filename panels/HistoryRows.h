@@ -56,6 +56,10 @@ namespace talv::oska::ui
     };
     HistoryMove historyClick (const HistoryNames& names, int row);
 
+    // The row of `now` that shows the same point of the history as row `row` of `shown` (the
+    // lists as they were drawn; a step may have been written since). -1 when that step is gone.
+    int sameRowIn (const HistoryNames& shown, int row, const HistoryNames& now);
+
     // Carries a move out with the processor's whole-step undo and redo; stops where the history
     // ends.
     void applyHistoryMove (TalvOskaProcessor& processor, const HistoryMove& move);

@@ -1,37 +1,73 @@
 #pragma once
 
+#include "panels/ThanksLayout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 namespace talv::thanks
 {
-    // The clickable area over the title; a click calls onClick.
+    // The invisible clickable spot over the title; a left (or any non-popup) release inside it
+    // calls onClick. It paints nothing.
     class NameSpot : public juce::Component,
                      public juce::SettableTooltipClient
     {
     public:
-        NameSpot() { setMouseCursor (juce::MouseCursor::PointingHandCursor); }
+        NameSpot();
+        ~NameSpot() override;
+
+        void mouseUp (const juce::MouseEvent&) override;
 
         std::function<void()> onClick;
-
-        void mouseUp (const juce::MouseEvent& e) override
-        {
-            if (onClick && ! e.mods.isPopupMenu() && contains (e.getPosition()))
-                onClick();
-        }
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NameSpot)
     };
 
-    // The thank-you page. For now an empty component that is never shown.
-    class Page : public juce::Component
+    // The thank-you page: the table of thanks laid out to fit (or scrolled), a slow glow and a
+    // staggered fade-in. It keeps its own colours whatever the skin. A click anywhere, Escape,
+    // Return or Space closes it; it only ever hides.
+    class Page : public juce::Component,
+                 public juce::Timer
     {
     public:
-        Page() = default;
+        explicit Page (const juce::String& title);
+        ~Page() override;
+
+        // Covers `parent` (made its child the first time), restarts from the top and animates.
+        void showOver (juce::Component& parent);
+
+        void mouseMove (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+        void paint (juce::Graphics&) override;
+        bool keyPressed (const juce::KeyPress&) override;
+        void resized() override;
+        void timerCallback() override;
+
+        std::function<void()> onClose;
+
+        // For tests and pictures.
+        const std::vector<Item>& laidOut() const { return items; }
+        float scrollPosition() const { return scroll; }
+        float animationClock() const { return clock; }
+        void setAnimationClock (float seconds) { clock = seconds; }
+        int hoveredIndex() const { return hovered; }
+        float laidOutHeight() const { return contentHeight; }
 
     private:
+        void close();
+        void scrollTo (float position);
+
+        juce::String title;
+        std::vector<Item> items;
+        float scroll = 0.0f;
+        float clock = 0.0f;
+        float contentHeight = 0.0f;
+        int hovered = -1;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Page)
     };
 }

@@ -172,3 +172,16 @@ TEST (HistoryRows, EscapeWithoutModifiersCloses)
     EXPECT_FALSE (closesHistory (juce::KeyPress (esc, juce::ModifierKeys::altModifier, 0)));
     EXPECT_FALSE (closesHistory (juce::KeyPress (juce::KeyPress::returnKey)));
 }
+
+TEST (HistoryRows, AClickFollowsItsStepWhenTheHistoryMovedUnderIt)
+{
+    const HistoryNames shown { { "C", "B", "A" }, { "D", "E" } };   // rows: E, D, NOW C, B, A, OPENED
+    const HistoryNames later { { "X", "C", "B", "A" }, {} };       // a new step X; the redo steps are gone
+    const std::pair<int, int> rows[] { { 0, -1 }, { 1, -1 }, { 2, 1 }, { 3, 2 }, { 4, 3 }, { 5, 4 }, { 6, -1 }, { -1, -1 } };
+    for (const auto& [row, expected] : rows)
+        EXPECT_EQ (sameRowIn (shown, row, later), expected) << row;
+
+    // Unchanged history: every row is itself.
+    for (int row = 0; row < historyRowCount (shown); ++row)
+        EXPECT_EQ (sameRowIn (shown, row, shown), row);
+}

@@ -1,0 +1,212 @@
+#include "panels/ThanksPage.h"
+
+namespace talv::thanks
+{
+    namespace
+    {
+        // The page's own colours: it does not follow the skin.
+        const juce::Colour backgroundTop { 0xff161615 }, backgroundBottom { 0xff0c0c0b };
+        const juce::Colour glowCentre { 0x12fff4dc }, glowEdge { 0x00fff4dc };
+        const juce::Colour quarterDark { 0x59000000 }, quarterLight { 0x06ffffff };
+        const juce::Colour nameText { 0xffdcd8cc }, smallText { 0xff8a877e }, dimText { 0xff56544e };
+
+        juce::Font itemFont (const Item& item)
+        {
+            return juce::Font (item.fontHeight, juce::Font::plain).withExtraKerningFactor (item.kerning);
+        }
+
+        juce::Colour baseColour (int kind)
+        {
+            return kind == ItemKind::smallLine ? smallText : kind == ItemKind::headingLine ? dimText : nameText;
+        }
+    }
+
+    //==============================================================================
+    NameSpot::NameSpot()
+    {
+        setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
+
+    NameSpot::~NameSpot() = default;
+
+    void NameSpot::mouseUp (const juce::MouseEvent& e)
+    {
+        if (e.mods.isRightButtonDown())
+            return;
+        if (getLocalBounds().contains (e.x, e.y) && onClick)
+            onClick();
+    }
+
+    //==============================================================================
+    Page::Page (const juce::String& productTitle)
+        : title (productTitle)
+    {
+        setWantsKeyboardFocus (true);
+        setVisible (false);
+    }
+
+    Page::~Page()
+    {
+        stopTimer();
+    }
+
+    void Page::showOver (juce::Component& parent)
+    {
+        if (getParentComponent() != &parent)
+            parent.addChildComponent (this);
+        if (! onClose)
+            onClose = [this]
+            {
+                stopTimer();
+                setVisible (false);
+            };
+        setBounds (0, 0, parent.getWidth(), parent.getHeight());
+        setVisible (true);
+        scroll = 0.0f;
+        clock = 0.0f;
+        startTimer (33);
+        toFront (true);
+        grabKeyboardFocus();
+    }
+
+    void Page::close()
+    {
+        stopTimer();
+        if (onClose)
+            onClose();
+    }
+
+    void Page::scrollTo (float position)
+    {
+        scroll = clampScroll (position, contentHeight, (float) getHeight());
+        repaint();
+    }
+
+    //==============================================================================
+    void Page::timerCallback()
+    {
+        const auto tick = timerTick (clock, getTimerInterval());
+        clock = tick.clock;
+        if (tick.intervalMs != getTimerInterval())
+            startTimer (tick.intervalMs);
+        repaint();
+    }
+
+    void Page::mouseMove (const juce::MouseEvent& e)
+    {
+        const int under = hoveredItem (items, scroll, e.position.x, e.position.y);
+        if (under != hovered)
+        {
+            hovered = under;
+            repaint();
+        }
+    }
+
+    void Page::mouseExit (const juce::MouseEvent&)
+    {
+        if (hovered >= 0)
+        {
+            hovered = -1;
+            repaint();
+        }
+    }
+
+    void Page::mouseUp (const juce::MouseEvent&)
+    {
+        close();
+    }
+
+    void Page::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+    {
+        scroll = wheelScroll (scroll, wheel.deltaY, contentHeight, (float) getHeight());
+        repaint();
+    }
+
+    bool Page::keyPressed (const juce::KeyPress& key)
+    {
+        const auto k = pageKey (key);
+        if (! k.handled)
+            return false;
+        if (k.close)
+            close();
+        else
+            scrollTo (scroll + k.scrollBy);
+        return true;
+    }
+
+    void Page::resized()
+    {
+        auto laid = layoutThanks ((float) getWidth(), (float) getHeight(), title, defaultMeasure());
+        if (! laid.has_value())
+            return;
+        items = std::move (laid->items);
+        contentHeight = laid->contentHeight;
+        scroll = clampScroll (scroll, contentHeight, (float) getHeight());
+    }
+
+    //==============================================================================
+    void Page::paint (juce::Graphics& g)
+    {
+        const float w = (float) getWidth(), h = (float) getHeight();
+
+        // 1. The background, dark at the foot.
+        g.setGradientFill (juce::ColourGradient (backgroundTop, 0.0f, 0.0f, backgroundBottom, 0.0f, h, false));
+        g.fillAll();
+
+        // 2. A slow glow drifting across.
+        const float gx = glowX (clock, w);
+        g.setGradientFill (juce::ColourGradient (glowCentre, gx, 0.35f * h, glowEdge, gx + 0.55f * w, 0.35f * h, true));
+        g.fillAll();
+
+        // 3. Quarter lines.
+        for (int i = 1; i <= 3; ++i)
+        {
+            const int x = juce::roundToInt ((float) i * w / 4.0f);
+            g.setColour (quarterDark);
+            g.fillRect (x, 0, 1, getHeight());
+            g.setColour (quarterLight);
+            g.fillRect (x + 1, 0, 1, getHeight());
+        }
+
+        // 4. The text runs, each fading in after the one before.
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            const auto& item = items[i];
+            const auto box = item.area.translated (0.0f, -scroll);
+            if (box.getBottom() < 0.0f || box.getY() > h)
+                continue;
+            const float u = itemFade (clock, item.order);
+            if (u <= 0.0f)
+                continue;
+
+            const bool lit = (int) i == hovered && item.kind == ItemKind::name;
+            const float factor = itemBrightness (lit, box.getCentreX(), gx, w);
+            const auto base = baseColour (item.kind);
+            const auto colour = base.withBrightness (juce::jmin (1.0f, base.getBrightness() * factor)).withAlpha (u);
+
+            const auto font = itemFont (item);
+            const auto area = box.toNearestInt();
+            g.setFont (font);
+            g.setColour (juce::Colours::black.withAlpha (0.75f * u));
+            g.drawFittedText (item.text, area.translated (0, -1), juce::Justification::centred, 3, 0.9f);
+            g.setColour (juce::Colours::white.withAlpha (0.05f * u));
+            g.drawFittedText (item.text, area.translated (0, 1), juce::Justification::centred, 3, 0.9f);
+            g.setColour (colour);
+            g.drawFittedText (item.text, area, juce::Justification::centred, 3, 0.9f);
+
+            if (item.kind == ItemKind::headingLine)
+            {
+                const float tw = font.getStringWidthFloat (item.text);
+                const float cx = box.getCentreX(), cy = box.getCentreY();
+                g.setColour (dimText.withAlpha (0.6f * u));
+                g.fillRect (juce::Rectangle<float> (cx - tw / 2.0f - 74.0f, cy, 56.0f, 1.0f));
+                g.fillRect (juce::Rectangle<float> (cx + tw / 2.0f + 18.0f, cy, 56.0f, 1.0f));
+            }
+        }
+
+        // 5. The hint line.
+        g.setColour (dimText.withAlpha (hintAlpha (clock)));
+        g.setFont (juce::Font (10.0f, juce::Font::plain));
+        g.drawText (hintText (contentHeight, h), juce::Rectangle<float> (0.0f, h - 24.0f, w, 16.0f), juce::Justification::centred, true);
+    }
+}
