@@ -2,6 +2,7 @@
 
 #include "processor/TalvOskaProcessor.h"
 #include "content/TakeChip.h"
+#include "editor/VBlankFallback.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,6 +54,9 @@ private:
     void toggleTake();
     juce::TextButton takeKey { "TAKE" };
     TakeChip takeChip;
+
+    // Keeps the windows repainting where Windows reports no vertical blank (Wine).
+    juce::SharedResourcePointer<VBlankFallback> vBlankFallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaEditor)
 };
