@@ -19,7 +19,8 @@ pass() { echo "PASS: $*" >> "$results"; }
 fail() { echo "FAIL: $*" >> "$results"; }
 
 # Points (in the editor's 1000 x 640 units) of keys that show a status text when clicked, tried
-# in turn until one changes the window: SINGLE under the tower panel, then the bare window's NEXT.
+# in turn until the text of one goes again: SINGLE under the tower panel, then the bare window's
+# NEXT.
 click_points=("544 339" "954 20")
 
 "$wine" "$app" > "$shots/app.log" 2>&1 &
@@ -45,15 +46,18 @@ if [ -z "$win" ]; then
 fi
 pass "standalone TALV OSKA.exe started under Wine, showed its window and stayed up"
 
-# The window's place on the screen; the editor fills its bottom left 1000 x 640 at 100 %, under
-# the title bar.
-# Wine may replace the X window it first showed: take the visible one now.
+# The window's place on the screen; at 100 % the editor's 1000 x 640 fill it under the title bar,
+# inside an even border. Wine may replace the X window it first showed: take the visible one now.
 win=$(xdotool search --onlyvisible --name '^TALV OSKA$' 2>/dev/null | head -n1)
 info=$(xwininfo -id "${win:-0}" 2>&1)
 wx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
 wy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
 ww=$(echo "$info" | sed -n 's/.*Width: *//p')
 wh=$(echo "$info" | sed -n 's/.*Height: *//p')
+if [ -z "$wx" ] || [ -z "$wy" ] || [ -z "${ww:-}" ] || [ -z "${wh:-}" ] || [ "$ww" -lt 1000 ] || [ "$wh" -lt 640 ]; then
+    fail "could not find the editor in the window \"TALV OSKA\": ${ww:-?}x${wh:-?} at ${wx:-?},${wy:-?}"
+    exit 0
+fi
 border=$(((ww - 1000) / 2))
 ex=$((wx + border))
 ey=$((wy + wh - 640 - border))
@@ -61,12 +65,13 @@ ey=$((wy + wh - 640 - border))
 capture() { import -silent -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$shots/$1.png"; }
 changed_pixels() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1 | cut -d' ' -f1; }
 
+# Colours counted in the editor alone: the title bar's text has many of its own.
 capture first
-colours=$(convert "$shots/first.png" -format %k info:)
+colours=$(convert "$shots/first.png" -crop "1000x640+$border+$((wh - 640 - border))" +repage -format %k info:)
 if [ "${colours:-0}" -ge 16 ]; then
-    pass "the window shows a drawn editor ($colours colours in ${ww}x${wh})"
+    pass "the window shows a drawn editor ($colours colours in its 1000 x 640)"
 else
-    fail "the window looks empty: ${colours:-no} colours in ${ww}x${wh} (see $shots/first.png)"
+    fail "the editor looks empty: ${colours:-no} colours in its 1000 x 640 (see $shots/first.png)"
 fi
 
 # A click on the title bar's middle makes the window the active one and does nothing else; the
