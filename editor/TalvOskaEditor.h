@@ -11,6 +11,7 @@
 #include "editor/look/Skin.h"
 #include "editor/menus/MenuModel.h"
 #include "editor/TowerModules.h"
+#include "editor/VBlankFallback.h"
 #include "engine/TowerDisplay.h"
 #include "panels/HistoryPanel.h"
 #include "panels/RandomDock.h"
@@ -214,6 +215,9 @@ private:
     // editor and the panel are both still there.
     template <typename Panel>
     std::function<void()> closeLater (std::unique_ptr<Panel> TalvOskaEditor::* panel, void (TalvOskaEditor::* toggle)());
+
+    // Keeps the windows repainting where Windows reports no vertical blank (Wine).
+    juce::SharedResourcePointer<VBlankFallback> vBlankFallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaEditor)
 };

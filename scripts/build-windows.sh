@@ -30,11 +30,12 @@ apt_install() {
 
 # --- 1. Packages --------------------------------------------------------------------------------
 # The -posix MinGW compiler: the -win32 one has no std::mutex. libgtest-dev brings the GoogleTest
-# sources, built here for Windows. dpkg-dev gives `apt-get source` its unpacker; x11-utils has
-# xwininfo, with which scripts/check-windows.sh sees the standalone program's window.
+# sources, built here for Windows. dpkg-dev gives `apt-get source` its unpacker; with x11-utils
+# (xwininfo), xdotool and imagemagick scripts/check-windows.sh finds the standalone program's
+# window, clicks it and compares its screenshots.
 packages=(cmake ninja-build ccache juce-modules-source libgtest-dev
           mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-          wine64 xvfb xauth x11-utils dpkg-dev)
+          wine64 xvfb xauth x11-utils xdotool imagemagick dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,8 +4,10 @@
 #     MinGW runtime DLL;
 #   - under wine64 inside Xvfb, with a fresh Wine prefix: the host test (class identity, version
 #     resource, parameters, MIDI through processBlock, state saved and restored), and the
-#     standalone program starts, shows its window "TALV OSKA" and stays up; a crash ends it
-#     (Wine's crash debugger is switched off).
+#     editor opened in a host window of its own; the standalone program starts, shows its window
+#     "TALV OSKA" and stays up (a crash ends it: Wine's crash debugger is switched off), and from
+#     the screen's pixels: its editor is drawn, and it repaints after a click and from its timer
+#     (tests/windows/standalone_window.sh). The screenshots land in <build folder>/windows-check.
 #   TALV_OSKA_WIN_BUILD_DIR  build folder (default build-win)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -56,7 +58,9 @@ export HOME="$prefix/home" WINEPREFIX="$prefix/wine" WINEARCH=win64 WINEDEBUG=-a
 cleanup() { "$wineserver" -k 2>/dev/null; rm -rf "$prefix" "$logs"; }
 trap cleanup EXIT
 
-export wine wineserver host_test app logs
+shots="$build/windows-check"
+window_check="$PWD/tests/windows/standalone_window.sh"
+export wine wineserver host_test app logs shots window_check
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     timeout 300 "$wine" wineboot -i > "$logs/wineboot.log" 2>&1
     # A crash ends the program instead of waiting in the Wine debugger, which would look like "up".
@@ -67,17 +71,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     timeout 600 "$wine" "$host_test" --gtest_color=no > "$logs/host.log" 2>&1
     echo $? > "$logs/host.rc"
 
-    "$wine" "$app" > "$logs/app.log" 2>&1 &
-    pid=$!
-    disown
-    sleep 8
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo down > "$logs/app.state"
-    elif xwininfo -root -tree | grep -q "\"TALV OSKA\""; then
-        echo up > "$logs/app.state"
-    else
-        echo "no window" > "$logs/app.state"
-    fi
+    "$window_check" "$wine" "$app" "$shots" "$logs/app.results"
     "$wineserver" -k 2>/dev/null
     "$wineserver" -w 2>/dev/null
     true
@@ -90,12 +84,16 @@ else
     fail "host test under Wine (exit $(cat "$logs/host.rc" 2>/dev/null))"
 fi
 
-app_state=$(cat "$logs/app.state" 2>/dev/null)
-if [ "$app_state" = "up" ]; then
-    pass "standalone TALV OSKA.exe started under Wine, showed its window and stayed up"
+if [ -s "$logs/app.results" ]; then
+    while IFS= read -r line; do
+        case "$line" in
+            PASS:*) pass "${line#PASS: }" ;;
+            FAIL:*) fail "${line#FAIL: }" ;;
+            *) echo "$line" ;;
+        esac
+    done < "$logs/app.results"
 else
-    fail "standalone TALV OSKA.exe under Wine: ${app_state:-not run}"
-    tr -d '\r' < "$logs/app.log" | tail -n 30
+    fail "standalone TALV OSKA.exe under Wine: not run"
 fi
 
 echo "windows: $passed passed, $failed failed"
