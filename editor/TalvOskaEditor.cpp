@@ -577,8 +577,7 @@ void TalvOskaEditor::timerCallback()
     }
     else
     {
-        // 10. The harp page's dimming, pads, TAKE key and ARC preview (its lanes follow once
-        // the lanes view is in place).
+        // 10. The harp page's dimming, pads, lanes, TAKE key and ARC preview.
         harpPage->refresh();
     }
 

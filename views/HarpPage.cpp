@@ -45,7 +45,8 @@ namespace talv::morvatek::ui
     }
 
     HarpPage::HarpPage (TalvOskaProcessor& p, std::function<void (const juce::String&)> statusCallback)
-        : processor (p), status (std::move (statusCallback)), harpPanel (p)
+        : processor (p), status (std::move (statusCallback)), harpPanel (p),
+          lanes (p, [this] (const juce::String& text) { if (status) status (text); })
     {
         // Every child in the catalogue's order: the strings, THE HAND (TEMPO and RUN after
         // HOLD), the tabs, the lanes, the sub-pages' controls, LOAD A CLIP..., the pads, STEPS,
@@ -112,10 +113,10 @@ namespace talv::morvatek::ui
             }
 
             case K::lanes:
-                lanesSlot.setName ("lanes");
-                addAndMakeVisible (lanesSlot);
-                pageGroups.push_back ({ &lanesSlot, row.subPage });
-                made = &lanesSlot;
+                lanes.setName ("lanes");
+                addAndMakeVisible (lanes);
+                pageGroups.push_back ({ &lanes, row.subPage });
+                made = &lanes;
                 break;
 
             case K::button:
@@ -291,6 +292,10 @@ namespace talv::morvatek::ui
         if (takeKey.getToggleState() != recording)
             takeKey.setToggleState (recording, juce::dontSendNotification);
         takeChip.repaint();
+
+        // The lanes follow the held lanes, their settings and the steps the harp plays now.
+        if (subPage == 0)
+            lanes.refresh (harpPanel.display.lanePos);
 
         // The ARC preview's play head moves with the strings' copy of the display block.
         if (subPage == 1)

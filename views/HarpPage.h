@@ -7,6 +7,7 @@
 #include "views/HarpLayout.h"
 #include "views/HarpModules.h"
 #include "views/HarpPanel.h"
+#include "views/LanesView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -78,8 +79,8 @@ namespace talv::morvatek::ui
         std::array<talv::oska::ui::Learnable<juce::TextButton>, kHarpSubPages> tabs;
         int subPage = 0;
 
-        // Where the lanes view goes: a plain stand-in of the lanes' size until it exists.
-        juce::Component lanesSlot;
+        // The seven step lanes with their keys and length sliders (sub-page 0).
+        LanesView lanes;
 
         juce::TextButton loadClipKey;
         std::array<HoldKey, 8> pads { HoldKey ("FREEZE"), HoldKey ("OCT +"), HoldKey ("OCT -"), HoldKey ("HALF"),

@@ -203,7 +203,7 @@ TEST (HarpPage, EveryChildSitsAtItsDesignRectangle)
     for (const auto& place : harpLayout())
         EXPECT_EQ (rig.page->control (place.child)->getBounds(), place.bounds) << (int) place.child;
 
-    EXPECT_EQ (rig.page->lanesSlot.getBounds(), harpAreas().lanes);
+    EXPECT_EQ (rig.page->lanes.getBounds(), harpAreas().lanes);
     EXPECT_EQ (rig.page->areas.perform, harpAreas().perform);
     EXPECT_FALSE (rig.page->hitTest (500, 57));
     EXPECT_TRUE (rig.page->hitTest (500, 58));
