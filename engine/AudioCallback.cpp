@@ -146,6 +146,15 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
 
 void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
+    // 0. After a restore, the host hears every parameter's restored value once.
+    if (announceParameters.exchange (false))
+    {
+        for (auto* p : towerParams)
+            p->sendValueChangedMessageToListeners (p->getValue());
+        for (auto* p : harpParams)
+            p->sendValueChangedMessageToListeners (p->getValue());
+    }
+
     // 1. Snapshot of every parameter; both engines run at the tower's TEMPO.
     for (int i = 0; i < kTowerParamCount; ++i)
         towerValues[i] = towerRaw[i]->load();

@@ -39,9 +39,12 @@ namespace
                 const ParamSpec* spec = &s;   // the tables are static and outlive every parameter
                 auto text = harpTexts ? std::function<juce::String (float, int)> ([spec] (float v, int) { return harpValueText (*spec, v); })
                                       : std::function<juce::String (float, int)> ([spec] (float v, int) { return towerValueText (*spec, v); });
+                auto read = [spec] (const juce::String& t) { return valueFromText (*spec, t); };
                 return std::make_unique<juce::AudioParameterFloat> (
                     pid, name, floatRange (s), s.defaultValue,
-                    juce::AudioParameterFloatAttributes().withLabel (s.unit).withStringFromValueFunction (std::move (text)));
+                    juce::AudioParameterFloatAttributes().withLabel (s.unit)
+                                                         .withStringFromValueFunction (std::move (text))
+                                                         .withValueFromStringFunction (std::move (read)));
             }
         }
     }
