@@ -139,6 +139,11 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
     harp.prepare (rate);
     publishLanes();
 
+    // The engines take over the material and lanes here (no block runs during a prepare), so
+    // the first block after a prepare costs what any other block costs.
+    tower.takeMaterial();
+    harp.takeLanes();
+
     flushBuffer.ensureSize (flushBytes);
     // lastInstrument stays: notes that sound on from before the prepare still need the next
     // switch's note-offs.
