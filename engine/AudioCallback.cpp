@@ -152,7 +152,7 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
 void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     // 0. After a restore, the host hears every parameter's restored value once.
-    if (announceParameters.exchange (false))
+    if (announceParameters.load (std::memory_order_relaxed) && announceParameters.exchange (false))
     {
         for (auto* p : towerParams)
             p->sendValueChangedMessageToListeners (p->getValue());

@@ -8,6 +8,15 @@
 
 namespace
 {
+    // A whole-number parameter that tells the host it moves in steps, so a host offers and
+    // stores only the values the parameter can hold (JUCE's integer parameter says it is
+    // continuous: a host set 0.37 where the parameter held 0.33 and saved 0.37).
+    struct SteppedInt : juce::AudioParameterInt
+    {
+        using juce::AudioParameterInt::AudioParameterInt;
+        bool isDiscrete() const override { return true; }
+    };
+
     juce::NormalisableRange<float> floatRange (const ParamSpec& s)
     {
         juce::NormalisableRange<float> range (s.min, s.max, 0.0001f, 1.0f, false);
@@ -24,7 +33,7 @@ namespace
         switch (s.kind)
         {
             case ParamKind::integer:
-                return std::make_unique<juce::AudioParameterInt> (
+                return std::make_unique<SteppedInt> (
                     pid, name, (int) s.min, (int) s.max, (int) s.defaultValue,
                     juce::AudioParameterIntAttributes().withLabel (s.unit));
 
@@ -129,6 +138,13 @@ void TalvOskaProcessor::setCurrentProgram (int index)
     if (index == held.factory && held.presetName == getProgramName (index))
         return;
     loadFactoryPreset (index);
+
+    // Chosen off the message thread, the program's values reach the host through a VST3
+    // wrapper's own store of changed values, which it reports after the next block; a value
+    // the host sets before that block would be set back. The next block reports every value as
+    // it is then.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        announceParameters.store (true);
 }
 
 const juce::String TalvOskaProcessor::getProgramName (int index)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -173,4 +174,37 @@ TEST (RestoreRawValues, TheBlockAfterARestoreReportsEveryRestoredValue)
     p.processBlock (audio, midi);
     p.removeListener (&host);
     EXPECT_TRUE (host.value.empty());
+}
+
+// The same store holds a program chosen off the message thread while the host edits a value
+// before the next block: the block reports the edited value, not the program's.
+TEST (RestoreRawValues, TheBlockAfterAProgramFromAnotherThreadReportsTheHostsEdits)
+{
+    TempHome home;
+
+    struct LastReported : juce::AudioProcessorListener
+    {
+        std::map<int, float> value;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float v) override { value[index] = v; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    TalvOskaProcessor p;
+    p.stopTimer();
+    p.prepareToPlay (48000.0, 64);
+    std::thread host ([&p] { p.setCurrentProgram (harpProgram); });
+    host.join();
+
+    auto* mode = p.harpParams[HarpIndex::mode];
+    mode->setValue (0.0f);   // the host's edit, as a wrapper applies it: no report
+    LastReported reported;
+    p.addListener (&reported);
+    juce::AudioBuffer<float> audio (2, 64);
+    juce::MidiBuffer midi;
+    p.processBlock (audio, midi);
+    p.removeListener (&reported);
+
+    ASSERT_EQ (reported.value.count (mode->getParameterIndex()), 1u);
+    EXPECT_EQ (reported.value[mode->getParameterIndex()], 0.0f);
+    EXPECT_EQ (p.getCurrentProgram(), harpProgram);
 }
