@@ -25,8 +25,12 @@ namespace
     {
         if (const char* dir = std::getenv ("TALV_OSKA_WRITE_SEEDS"))
             return juce::File (dir);
+       #ifdef TALV_OSKA_SOURCE_DIR
+        return juce::File (TALV_OSKA_SOURCE_DIR).getChildFile ("fuzz").getChildFile ("corpus");
+       #else
         return juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
                    .getChildFile ("fuzz").getChildFile ("corpus");
+       #endif
     }
 
     bool writing() { return std::getenv ("TALV_OSKA_WRITE_SEEDS") != nullptr; }
