@@ -8,15 +8,6 @@
 
 namespace
 {
-    // A whole-number parameter that tells the host it moves in steps, so a host offers and
-    // stores only the values the parameter can hold (JUCE's integer parameter says it is
-    // continuous: a host set 0.37 where the parameter held 0.33 and saved 0.37).
-    struct SteppedInt : juce::AudioParameterInt
-    {
-        using juce::AudioParameterInt::AudioParameterInt;
-        bool isDiscrete() const override { return true; }
-    };
-
     juce::NormalisableRange<float> floatRange (const ParamSpec& s)
     {
         juce::NormalisableRange<float> range (s.min, s.max, 0.0001f, 1.0f, false);
@@ -33,7 +24,7 @@ namespace
         switch (s.kind)
         {
             case ParamKind::integer:
-                return std::make_unique<SteppedInt> (
+                return std::make_unique<juce::AudioParameterInt> (
                     pid, name, (int) s.min, (int) s.max, (int) s.defaultValue,
                     juce::AudioParameterIntAttributes().withLabel (s.unit));
 

@@ -5,7 +5,7 @@
 // that nothing reads: the part of JUCE's own cost (host and wrapper) that grows with a plug-in's
 // parameter count.
 //
-//   talv_oska_hosted_bench [blocks]
+//   talv_oska_hosted_bench [blocks] [TALV OSKA bundle, e.g. an earlier build's]
 
 #include "support/ScriptedPlayHead.h"
 
@@ -109,6 +109,7 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const int blocks = argc > 1 ? std::max (1000, std::atoi (argv[1])) : 40000;
+    const juce::String oskaBundle = argc > 2 ? juce::String (argv[2]) : juce::String (TALV_OSKA_VST3_PATH);
 
     // A private HOME: the plug-in's settings and MIDI map file land there.
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("talv-hosted", "");
@@ -134,7 +135,7 @@ int main (int argc, char** argv)
     struct Case { const char* name; int instrument; };
     for (const auto& c : { Case { "TALV OSKA default town", 0 }, Case { "TALV OSKA harp plain arpeggio", 1 } })
     {
-        auto oska = load (formats, TALV_OSKA_VST3_PATH);
+        auto oska = load (formats, oskaBundle);
         if (oska == nullptr)
             break;
         setStep (*oska, "INSTRUMENT", c.instrument);
