@@ -1,7 +1,7 @@
 // The audio callback under the nine scenarios of RealTimeScenarios.h at five block sizes,
 // 48 kHz. Each benchmark iteration is one block; only processBlock is timed (manual time) and
 // only processBlock is watched for heap allocations (the first block after prepare is left out
-// of both).
+// of the allocation count; it is timed on its own).
 //
 // The engines are deterministic from prepareToPlay on (fixed random seeds, scripted input and
 // playhead), so every block of a run does the same work when the run is replayed. The run is
@@ -12,6 +12,9 @@
 // Counters per scenario and block size (the JSON reporter carries them exactly):
 //   us_mean, pct_mean      wall time per block, mean over the first run, in microseconds and as
 //                          a share of the block's real-time duration
+//   us_first               the first block after prepareToPlay (fastest of the three runs), which
+//                          must cost no more than a busy block
+//   us_first_raw           the first run's first block as the wall clock saw it
 //   us_worst, pct_worst    the worst block (fastest of three runs, see above)
 //   us_worst_raw           the slowest block of the first run as the wall clock saw it
 //   us_budget, pct_budget  the budget (-1 where none applies)
@@ -49,6 +52,8 @@ namespace
         double meanUs = 0.0;
         double worstUs = 0.0;
         double worstRawUs = 0.0;
+        double firstUs = -1.0;
+        double firstRawUs = 0.0;
         double blockUs = 0.0;
         double budgetUs = -1.0;
         int maxEvents = 0;
@@ -71,8 +76,8 @@ namespace
             if (rows.empty())
                 return;
             std::printf ("\nTALV OSKA processBlock at 48 kHz: time per block as a share of the block's duration\n");
-            std::printf ("%-19s %6s %7s %9s %9s %9s %10s %10s %10s %7s %7s  %s\n", "scenario", "block", "blocks",
-                         "mean %", "worst %", "budget %", "mean us", "worst us", "budget us", "events", "allocs",
+            std::printf ("%-19s %6s %7s %9s %9s %9s %10s %10s %10s %10s %10s %7s %7s  %s\n", "scenario", "block", "blocks",
+                         "mean %", "worst %", "budget %", "mean us", "first raw", "first us", "worst us", "budget us", "events", "allocs",
                          "verdict");
             for (const auto& [key, f] : rows)
             {
@@ -87,12 +92,13 @@ namespace
                     std::snprintf (budgetPct, sizeof (budgetPct), "%.3f", 100.0 * f.budgetUs / f.blockUs);
                     std::snprintf (budgetUs, sizeof (budgetUs), "%.1f", f.budgetUs);
                 }
-                std::printf ("%-19s %6d %7lld %9.4f %9.4f %9s %10.3f %10.2f %10s %7d %7zu  %s\n",
+                std::printf ("%-19s %6d %7lld %9.4f %9.4f %9s %10.3f %10.2f %10.2f %10.2f %10s %7d %7zu  %s\n",
                              scenarioName ((Scenario) key.first), key.second, f.blocks,
                              100.0 * f.meanUs / f.blockUs, 100.0 * f.worstUs / f.blockUs, budgetPct,
-                             f.meanUs, f.worstUs, budgetUs, f.maxEvents, f.allocations, verdict);
+                             f.meanUs, f.firstRawUs, f.firstUs, f.worstUs, budgetUs, f.maxEvents, f.allocations, verdict);
             }
-            std::printf ("worst: the slowest block, each block timed at its fastest of %d identical runs;\n"
+            std::printf ("worst: the slowest block after the first, each block timed at its fastest of %d identical runs;\n"
+                         "first: the first block after prepareToPlay, timed the same way;\n"
                          "allocations: budget 0 in every scenario, counted after the first block.\n",
                          replays + 1);
         }
@@ -129,11 +135,17 @@ namespace
         return std::chrono::duration<double, std::micro> (finished - started).count();
     }
 
-    // The first block after prepare takes over the material and lanes: neither timed nor counted.
+    // The first block after prepare: timed (its fastest of the runs), its allocations not counted.
     void firstBlock (ScenarioRig& rig, Figures& f)
     {
+        using Clock = std::chrono::steady_clock;
         rig.beginBlock();
+        const auto started = Clock::now();
         rig.process();
+        const double us = std::chrono::duration<double, std::micro> (Clock::now() - started).count();
+        if (f.firstUs < 0.0)
+            f.firstRawUs = us;
+        f.firstUs = f.firstUs < 0.0 ? us : std::min (f.firstUs, us);
         f.maxEvents = std::max (f.maxEvents, rig.endBlock());
     }
 
@@ -178,6 +190,8 @@ namespace
         const double share = 100.0 / f.blockUs;
         state.counters["us_mean"] = f.meanUs;
         state.counters["us_worst"] = f.worstUs;
+        state.counters["us_first"] = f.firstUs;
+        state.counters["us_first_raw"] = f.firstRawUs;
         state.counters["us_worst_raw"] = f.worstRawUs;
         state.counters["us_budget"] = f.budgetUs;
         state.counters["pct_mean"] = f.meanUs * share;

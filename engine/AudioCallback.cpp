@@ -139,6 +139,11 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
     harp.prepare (rate);
     publishLanes();
 
+    // The engines take over the material and lanes here (no block runs during a prepare), so
+    // the first block after a prepare costs what any other block costs.
+    tower.takeMaterial();
+    harp.takeLanes();
+
     flushBuffer.ensureSize (flushBytes);
     // lastInstrument stays: notes that sound on from before the prepare still need the next
     // switch's note-offs.
@@ -146,6 +151,15 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
 
 void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
+    // 0. After a restore, the host hears every parameter's restored value once.
+    if (announceParameters.load (std::memory_order_relaxed) && announceParameters.exchange (false))
+    {
+        for (auto* p : towerParams)
+            p->sendValueChangedMessageToListeners (p->getValue());
+        for (auto* p : harpParams)
+            p->sendValueChangedMessageToListeners (p->getValue());
+    }
+
     // 1. Snapshot of every parameter; both engines run at the tower's TEMPO.
     for (int i = 0; i < kTowerParamCount; ++i)
         towerValues[i] = towerRaw[i]->load();

@@ -283,16 +283,21 @@ void HarpEngine::handleInput (const juce::MidiMessageMetadata& m, int s, const f
     passEvent (m, s);
 }
 
-//==============================================================================
-void HarpEngine::runBlock (juce::MidiBuffer& io, const float* v, const BlockTiming& timing)
+void HarpEngine::takeLanes() noexcept
 {
-    // 1. Lanes hand-over, never waiting.
     if (lanesPending.load() && lanesLock.tryEnter())
     {
         liveLanes = pendingLanes;
         lanesPending.store (false);
         lanesLock.exit();
     }
+}
+
+//==============================================================================
+void HarpEngine::runBlock (juce::MidiBuffer& io, const float* v, const BlockTiming& timing)
+{
+    // 1. Lanes hand-over, never waiting.
+    takeLanes();
 
     // 2. Output, block length, tempo.
     out.clear();

@@ -224,6 +224,10 @@ struct HarpEngine
     // The harp's block section: the input in io becomes its strings; its output replaces io.
     void runBlock (juce::MidiBuffer& io, const float* harpValues, const BlockTiming& timing);
 
+    // Takes over lanes handed over since the last block, never waiting (the start of a block;
+    // prepare's caller too, so that the first block has nothing to take over).
+    void takeLanes() noexcept;
+
     // Note-offs for every sounding and passed-through note into dest; the harp forgets its
     // keys, strings, queue and clock.
     void flush (juce::MidiBuffer& dest);

@@ -163,7 +163,7 @@ struct TowerEngine
 
     //==============================================================================
     // Parts of the block section (TowerClock.cpp, TowerBells.cpp, Ringers.cpp, TowerNotes.cpp).
-    void takeMaterial() noexcept;
+    void takeMaterial() noexcept;   // also called by prepare's caller: the first block takes nothing over
     void readInput (const juce::MidiBuffer& input) noexcept;
     void switchMpe() noexcept;
     void runClock (const BlockTiming& timing) noexcept;

@@ -5,14 +5,16 @@
 
 namespace
 {
-    // Sets each parameter whose value differs by more than 1e-6, inside a host gesture.
+    // Sets each parameter whose raw value is not the one its new value gives, inside a host
+    // gesture: a switch a host left at a raw 0.15 reads as OFF but is set to 0 all the same.
+    // (A value read back from a parameter may come back one rounding step off: not a change.)
     // The current values are read first, before any is changed.
     void applyValues (juce::RangedAudioParameter* const* params, const float* values, int count,
                       const std::vector<ParamSpec>& specs)
     {
         std::vector<float> current ((size_t) count);
         for (int i = 0; i < count; ++i)
-            current[(size_t) i] = params[i]->convertFrom0to1 (params[i]->getValue());
+            current[(size_t) i] = params[i]->getValue();
 
         for (int i = 0; i < count; ++i)
         {
@@ -21,11 +23,12 @@ namespace
             const float v = values[i];
             if (! std::isfinite (v))   // nothing non-finite reaches a parameter
                 continue;
-            if (! (std::abs (v - current[(size_t) i]) > 1.0e-6f))
-                continue;
             auto* p = params[i];
+            const float target = p->convertTo0to1 (v);
+            if (std::abs (target - current[(size_t) i]) <= 1.0e-6f)
+                continue;
             p->beginChangeGesture();
-            p->setValueNotifyingHost (p->convertTo0to1 (v));
+            p->setValueNotifyingHost (target);
             p->endChangeGesture();
         }
     }

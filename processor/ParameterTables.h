@@ -82,6 +82,12 @@ juce::String harpParameterId (int index);
 juce::String towerValueText (const ParamSpec& spec, float value);
 juce::String harpValueText (const ParamSpec& spec, float value);
 
+// Text-to-value of float and momentary parameters, the reverse of the two above, for values a
+// host lets the user type: "112.0 BPM" or "112" is 112 BPM, "45%", "+45%" or "45" is 0.45 on a
+// percent parameter, "ON" and "OFF" (or 1 and 0) on a momentary one. The result lies inside the
+// parameter's range; text that holds no finite number gives the default.
+float valueFromText (const ParamSpec& spec, const juce::String& text);
+
 // Side tables of the choice lists.
 extern const double towerRateBeats[9];
 extern const char* const touchLetters[9];

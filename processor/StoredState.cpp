@@ -182,14 +182,31 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
                 child.setProperty ("id", param->getParameterID(), nullptr);
                 child.setProperty ("value", param->convertFrom0to1 (param->getValue()), nullptr);
                 tree.appendChild (child, nullptr);
+                return false;
             }
+            return true;
         };
-        for (auto* param : towerParams)
-            addMissing (param);
-        for (auto* param : harpParams)
-            addMissing (param);
+        bool named[kParamCount] = {};
+        for (int i = 0; i < kTowerParamCount; ++i)
+            named[i] = addMissing (towerParams[i]);
+        for (int i = 0; i < kHarpParamCount; ++i)
+            named[kTowerParamCount + i] = addMissing (harpParams[i]);
 
         parameters.replaceState (tree);
+
+        // The parameter state moves a parameter only when its plain value differs from the one
+        // restored: a switch or choice a host left between two steps (a raw 0.15 reads as OFF)
+        // would keep its raw value. Every parameter the state names gets exactly its value.
+        for (int i = 0; i < kParamCount; ++i)
+        {
+            auto* param = i < kTowerParamCount ? towerParams[i] : harpParams[i - kTowerParamCount];
+            if (! named[i])
+                continue;
+            const auto child = tree.getChildWithProperty ("id", param->getParameterID());
+            const float target = param->convertTo0to1 ((float) (double) child.getProperty ("value"));
+            if (param->getValue() != target)
+                param->setValueNotifyingHost (target);
+        }
 
         held = restored;
         publishMaterial();
@@ -199,7 +216,10 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
         laneEditStart.reset();
         randomMemory.hasOriginal = false;
         randomMemory.onOriginal = false;
+        // The values set above reach the parameter state's tree now, not later as an undo step.
+        flushParameterState();
         undoManager.clearUndoHistory();
+        announceParameters.store (true);
     }
 
     // 6. The MIDI links, whatever the tree's type; the map file is written again.

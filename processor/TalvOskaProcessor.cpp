@@ -39,9 +39,12 @@ namespace
                 const ParamSpec* spec = &s;   // the tables are static and outlive every parameter
                 auto text = harpTexts ? std::function<juce::String (float, int)> ([spec] (float v, int) { return harpValueText (*spec, v); })
                                       : std::function<juce::String (float, int)> ([spec] (float v, int) { return towerValueText (*spec, v); });
+                auto read = [spec] (const juce::String& t) { return valueFromText (*spec, t); };
                 return std::make_unique<juce::AudioParameterFloat> (
                     pid, name, floatRange (s), s.defaultValue,
-                    juce::AudioParameterFloatAttributes().withLabel (s.unit).withStringFromValueFunction (std::move (text)));
+                    juce::AudioParameterFloatAttributes().withLabel (s.unit)
+                                                         .withStringFromValueFunction (std::move (text))
+                                                         .withValueFromStringFunction (std::move (read)));
             }
         }
     }
@@ -126,6 +129,13 @@ void TalvOskaProcessor::setCurrentProgram (int index)
     if (index == held.factory && held.presetName == getProgramName (index))
         return;
     loadFactoryPreset (index);
+
+    // Chosen off the message thread, the program's values reach the host through a VST3
+    // wrapper's own store of changed values, which it reports after the next block; a value
+    // the host sets before that block would be set back. The next block reports every value as
+    // it is then.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        announceParameters.store (true);
 }
 
 const juce::String TalvOskaProcessor::getProgramName (int index)

@@ -158,6 +158,13 @@ public:
     std::atomic<bool> programChange { true };
     std::atomic<bool> thru { false };
     juce::MidiBuffer filteredInput;
+    // Set by a restore and by a program the host chose off the message thread: the next block
+    // tells the host every parameter's value again. A VST3 wrapper keeps the values such a
+    // program set and reports them after the next block; a restore or a host edit in between
+    // cannot reach that report (the wrapper ignores changes made while it restores or while it
+    // applies the host's own changes), so without this the host would set the program's values
+    // back over the restored or edited ones.
+    std::atomic<bool> announceParameters { false };
     bool randomRequest = false;
     bool recording = false;
     std::vector<TakeEvent> takeEvents;

@@ -119,6 +119,24 @@ TEST_F (ProcessorFixture, StartsWithTheInitSnapshotHandedOver)
     EXPECT_EQ (p.lastInstrument, -1);
 }
 
+// The first block after a prepare has nothing left to take over: the engines hold the material
+// and lanes handed over before or during the prepare.
+TEST_F (ProcessorFixture, PrepareLeavesNothingForTheFirstBlockToTakeOver)
+{
+    auto& p = *processor;
+    p.held.material.town = { { 50, 53, 57 } };
+    p.held.lanes.lane[2][31] = 0.25f;
+    p.publishMaterial();
+    p.publishLanes();
+    p.prepareToPlay (48000.0, 64);
+
+    EXPECT_FALSE (p.tower.materialPending.load());
+    EXPECT_FALSE (p.harp.lanesPending.load());
+    EXPECT_EQ (p.tower.liveMaterial.chordCount, 1);
+    EXPECT_EQ (p.tower.liveMaterial.chords[0].note[1], 53);
+    EXPECT_EQ (p.harp.liveLanes.lane[2][31], 0.25f);
+}
+
 TEST_F (ProcessorFixture, EditorTakesAndReleasesTheStatusLine)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
