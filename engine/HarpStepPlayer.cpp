@@ -14,11 +14,7 @@
 
 namespace
 {
-    namespace Mode
-    {
-        enum : int { up = 0, down, upDown, upAndDown, downUp, order, random, walk, converge, diverge,
-                     thumb, pinky, chord };
-    }
+    using Mode = HarpModeChoice;
 
     namespace Ornament
     {
@@ -324,10 +320,10 @@ void HarpEngine::playStep (int64_t u, int s, double d, double nextTime, const fl
         double g;
         switch (harpInt (v, HarpIndex::arcShape, 0, 3))
         {
-            case 1:  g = f < 0.9 ? f / 0.9 : 1.0 - (f - 0.9) / 0.1; break;           // RISE
-            case 2:  g = f < 0.1 ? f / 0.1 : 1.0 - (f - 0.1) / 0.9; break;           // FALL
-            case 3:  g = 0.5 - 0.5 * std::cos (4.0 * juce::MathConstants<double>::pi * f); break;   // BREATH
-            default: g = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * f); break;   // SWELL
+            case ArcShapeChoice::rise:   g = f < 0.9 ? f / 0.9 : 1.0 - (f - 0.9) / 0.1; break;
+            case ArcShapeChoice::fall:   g = f < 0.1 ? f / 0.1 : 1.0 - (f - 0.1) / 0.9; break;
+            case ArcShapeChoice::breath: g = 0.5 - 0.5 * std::cos (4.0 * juce::MathConstants<double>::pi * f); break;
+            default:                     g = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * f); break;
         }
         arcAmount = (float) (g * harpFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f));
         arcOctaves = roundHalfEven (arcAmount * 2.0);
