@@ -266,7 +266,17 @@ private:
 
     void restartHand (double clockBeat);
     void stopOwnClock (const float* harpValues, int sample);
+    void followClock (const float* harpValues, const BlockTiming& timing);
+    void openTake();
+    void playQueued();
+
+    // The input, message by message: keys become strings (or pass by), the pedal holds, the
+    // controllers and pressure feed OPEN BY, everything else passes through.
     void handleInput (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takeNoteOn (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takeNoteOff (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takeController (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takePressure (const juce::MidiMessageMetadata& m, int s);
     void endNotesAndQueue (int sample);
     void endBlock();
     void publishDisplay (const float* harpValues);
