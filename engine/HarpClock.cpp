@@ -3,7 +3,7 @@
 // of the block, the display, the prepare-time reset and the flush.
 
 #include "engine/HarpEngine.h"
-#include "engine/HarpValues.h"
+#include "engine/ParamValues.h"
 #include "engine/LaneFunctions.h"
 #include "processor/ParameterTables.h"
 
@@ -119,7 +119,7 @@ void HarpEngine::restartHand (double clockBeat)
 
 void HarpEngine::stopOwnClock (const float* v, int sample)
 {
-    if (ownClock && harpOn (v, HarpIndex::clockOut))
+    if (ownClock && paramOn (v, HarpIndex::clockOut))
         shortMessage (sample, midiStop);
     running = false;
     ownClock = false;
@@ -132,7 +132,7 @@ void HarpEngine::stopOwnClock (const float* v, int sample)
 
 void HarpEngine::updateHold (const float* v, int sample)
 {
-    const bool h = harpOn (v, HarpIndex::hold) || pedal;
+    const bool h = paramOn (v, HarpIndex::hold) || pedal;
     if (h == holding)
         return;
     holding = h;
@@ -143,7 +143,7 @@ void HarpEngine::updateHold (const float* v, int sample)
         return;
     }
     heldCount = 0;
-    if (keyCount == 0 && ! hostPlaying && ! harpOn (v, HarpIndex::run))
+    if (keyCount == 0 && ! hostPlaying && ! paramOn (v, HarpIndex::run))
         stopOwnClock (v, sample);
 }
 
@@ -187,7 +187,7 @@ void HarpEngine::takeNoteOn (const juce::MidiMessageMetadata& m, int s, const fl
     const int k = d[1] & 0x7f;
     const int velocity = d[2] & 0x7f;
     const int bit = (channel - 1) * 128 + k;
-    const int channelIn = harpInt (v, HarpIndex::channelIn, 0, 16);
+    const int channelIn = paramInt (v, HarpIndex::channelIn, 0, 16);
 
     auto passNote = [&]
     {
@@ -202,7 +202,7 @@ void HarpEngine::takeNoteOn (const juce::MidiMessageMetadata& m, int s, const fl
         passedChannel = channel;
         return;
     }
-    if (k < harpInt (v, HarpIndex::lowKey, 0, 127) || k > harpInt (v, HarpIndex::highKey, 0, 127))
+    if (k < paramInt (v, HarpIndex::lowKey, 0, 127) || k > paramInt (v, HarpIndex::highKey, 0, 127))
     {
         passNote();
         ++passedOutside;
@@ -210,11 +210,11 @@ void HarpEngine::takeNoteOn (const juce::MidiMessageMetadata& m, int s, const fl
     }
 
     // A string.
-    if (harpOn (v, HarpIndex::thru))
+    if (paramOn (v, HarpIndex::thru))
         passNote();
     passedChannel = 0;
     passedOutside = 0;
-    const bool held = harpOn (v, HarpIndex::hold) || pedal;
+    const bool held = paramOn (v, HarpIndex::hold) || pedal;
     const int before = held ? heldCount : keyCount;
     if (held && keyCount == 0)
         heldCount = 0;   // the next chord replaces the held one
@@ -254,7 +254,7 @@ void HarpEngine::takeNoteOff (const juce::MidiMessageMetadata& m, int s, const f
     }
     const bool wasKey = containsKey (keys, keyCount, k);
     removeKey (keys, keyCount, k);
-    if (wasKey && ! anyKeyHeld() && ! hostPlaying && ! harpOn (v, HarpIndex::run))
+    if (wasKey && ! anyKeyHeld() && ! hostPlaying && ! paramOn (v, HarpIndex::run))
         stopOwnClock (v, s);
 }
 
@@ -275,7 +275,7 @@ void HarpEngine::takeController (const juce::MidiMessageMetadata& m, int s, cons
         chordCount = 0;
         chordChanged = true;
         endNotesAndQueue (s);
-        if (! hostPlaying && ! harpOn (v, HarpIndex::run))
+        if (! hostPlaying && ! paramOn (v, HarpIndex::run))
             stopOwnClock (v, s);
         passEvent (m, s);
         return;
@@ -365,8 +365,8 @@ void HarpEngine::runBlock (juce::MidiBuffer& io, const float* v, const BlockTimi
 // The host's transport, or the harp's own clock: where beat anchorBeat falls, and whether it runs.
 void HarpEngine::followClock (const float* v, const BlockTiming& timing)
 {
-    const bool clockOut = harpOn (v, HarpIndex::clockOut);
-    const bool runOn = harpOn (v, HarpIndex::run);
+    const bool clockOut = paramOn (v, HarpIndex::clockOut);
+    const bool runOn = paramOn (v, HarpIndex::run);
     hostPlaying = timing.standalone ? false : timing.playing;
     const double ppq = std::isfinite (timing.ppq) ? timing.ppq : 0.0;
 
@@ -511,12 +511,12 @@ void HarpEngine::publishDisplay (const float* v)
     std::copy (&hits[0][0], &hits[0][0] + 3 * kMaxStrings, &disp.hits[0][0]);
     disp.current = currentDisplay >= 0 && currentDisplay < poolCount ? currentDisplay : -1;
 
-    const bool lanesOn = harpOn (v, HarpIndex::lanesOn);
+    const bool lanesOn = paramOn (v, HarpIndex::lanesOn);
     int64_t cycle = std::max (pathLength, 1);
     for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
     {
-        const bool on = lanesOn && harpOn (v, HarpIndex::laneOnBase + i);
-        const int length = harpInt (v, HarpIndex::laneLengthBase + i, 1, 32);
+        const bool on = lanesOn && paramOn (v, HarpIndex::laneOnBase + i);
+        const int length = paramInt (v, HarpIndex::laneLengthBase + i, 1, 32);
         if (on && running && poolCount > 0)
             disp.lanePos[i] = (int32_t) (((laneCounterAtStep % length) + length) % length);
         else
@@ -527,17 +527,17 @@ void HarpEngine::publishDisplay (const float* v)
     disp.stepsPlayed = stepsPlayed;
     disp.cycle = cycle;
     disp.stepsToCycle = cycle - ((cycle + stepsPlayed % cycle) % cycle);
-    disp.arcPhase = harpOn (v, HarpIndex::arcOn) ? arcPhase : -1.0f;
+    disp.arcPhase = paramOn (v, HarpIndex::arcOn) ? arcPhase : -1.0f;
     disp.arcAmount = arcAmount;
     disp.openAmount = openAmount;
     disp.running = (uint8_t) (running ? 1 : 0);
     disp.holding = (uint8_t) (holding && heldCount > 0 ? 1 : 0);
     disp.frozen = (uint8_t) (frozen ? 1 : 0);
-    disp.resting = (uint8_t) (harpOn (v, HarpIndex::rest) ? 1 : 0);
+    disp.resting = (uint8_t) (paramOn (v, HarpIndex::rest) ? 1 : 0);
     disp.keyCount = holding ? heldCount : keyCount;
     disp.passedChannel = passedChannel;
     disp.passedOutside = passedOutside;
-    disp.mode = harpInt (v, HarpIndex::mode, 0, 12);
+    disp.mode = paramInt (v, HarpIndex::mode, 0, 12);
 
     harpDisplayLock.exit();
 }

@@ -5,7 +5,7 @@
 #include "engine/HarpEngine.h"
 #include "engine/HarpScales.h"
 #include "engine/HarpStepRules.h"
-#include "engine/HarpValues.h"
+#include "engine/ParamValues.h"
 #include "engine/Harmony.h"
 #include "processor/ParameterTables.h"
 
@@ -79,7 +79,7 @@ uint32_t HarpEngine::draw() noexcept
 //==============================================================================
 void HarpEngine::takeChord (int64_t u, double d, const float* v)
 {
-    const bool held = harpOn (v, HarpIndex::hold) || pedal;
+    const bool held = paramOn (v, HarpIndex::hold) || pedal;
     const HarpString* source = held ? heldKeys : keys;
     const int sourceCount = held ? heldCount : keyCount;
 
@@ -89,7 +89,7 @@ void HarpEngine::takeChord (int64_t u, double d, const float* v)
 
     if (! same)
     {
-        const int change = harpInt (v, HarpIndex::change, 0, 3);
+        const int change = paramInt (v, HarpIndex::change, 0, 3);
         bool take = true;
         bool restartHere = chordCount == 0 || change == 1;
         if (! restartHere && (change == 2 || change == 3) && sourceCount > 0)
@@ -165,11 +165,11 @@ void HarpEngine::buildPool (int extra, const float* v)
 {
     const int oldPosition = position;
     const int oldPathLength = pathLength;
-    const int mode = harpInt (v, HarpIndex::mode, 0, 12);
+    const int mode = paramInt (v, HarpIndex::mode, 0, 12);
 
-    const int n = std::clamp (harpInt (v, HarpIndex::octaves, 1, 4) + extra, 1, 6);
+    const int n = std::clamp (paramInt (v, HarpIndex::octaves, 1, 4) + extra, 1, 6);
     int first = 0;
-    switch (harpInt (v, HarpIndex::octDir, 0, 2))
+    switch (paramInt (v, HarpIndex::octDir, 0, 2))
     {
         case 1:  first = 1 - n; break;      // DOWN
         case 2:  first = -(n / 2); break;   // BOTH
@@ -244,11 +244,11 @@ void HarpEngine::playStep (int64_t u, int s, double d, double nextTime, const fl
 
     takeChord (u, d, v);
 
-    const bool arcOn = harpOn (v, HarpIndex::arcOn);
+    const bool arcOn = paramOn (v, HarpIndex::arcOn);
     runArc (beat, arcOn, v);
-    openAmount = harpOpenAmount (harpInt (v, HarpIndex::openSource, 0, 3), lastVelocity, pressure, modWheel,
-                                 harpFloat (v, HarpIndex::openDepth, 0.0f, 1.0f));
-    const int extra = harpExtraOctaves (arcOn && harpOn (v, HarpIndex::arcOctaves), arcAmount, openAmount);
+    openAmount = harpOpenAmount (paramInt (v, HarpIndex::openSource, 0, 3), lastVelocity, pressure, modWheel,
+                                 paramFloat (v, HarpIndex::openDepth, 0.0f, 1.0f));
+    const int extra = harpExtraOctaves (arcOn && paramOn (v, HarpIndex::arcOctaves), arcAmount, openAmount);
     if (chordChanged || extra != extraOctaves)
         buildPool (extra, v);
 
@@ -259,13 +259,13 @@ void HarpEngine::playStep (int64_t u, int s, double d, double nextTime, const fl
     }
     emptyStepIndex = -1;
 
-    const int keyValue = harpInt (v, HarpIndex::key, 0, 12);
-    scalePitchClasses (scaleMask, keyValue > 11 ? rootPc : keyValue, harpInt (v, HarpIndex::scale, 0, 13),
+    const int keyValue = paramInt (v, HarpIndex::key, 0, 12);
+    scalePitchClasses (scaleMask, keyValue > 11 ? rootPc : keyValue, paramInt (v, HarpIndex::scale, 0, 13),
                        chordNotes, chordCount);
 
     // REST lifts the hand; the lanes go on.
-    const bool reverse = harpOn (v, HarpIndex::reverse);
-    if (harpOn (v, HarpIndex::rest))
+    const bool reverse = paramOn (v, HarpIndex::reverse);
+    if (paramOn (v, HarpIndex::rest))
     {
         frozen = false;
         finishStep (reverse, false);
@@ -273,7 +273,7 @@ void HarpEngine::playStep (int64_t u, int s, double d, double nextTime, const fl
     }
 
     // FREEZE replays the last steps; the lanes, the history and the hand stand still.
-    if (harpOn (v, HarpIndex::freeze) && historyCount > 0)
+    if (paramOn (v, HarpIndex::freeze) && historyCount > 0)
     {
         replayFrozen (s, d, v);
         return;
@@ -307,10 +307,10 @@ void HarpEngine::playStep (int64_t u, int s, double d, double nextTime, const fl
     }
 
     StepContext c = stepContext (s, d, v);
-    c.shift = lane.octaveShift + (harpOn (v, HarpIndex::octUp) ? 12 : 0) - (harpOn (v, HarpIndex::octDown) ? 12 : 0);
+    c.shift = lane.octaveShift + (paramOn (v, HarpIndex::octUp) ? 12 : 0) - (paramOn (v, HarpIndex::octDown) ? 12 : 0);
 
     int ornament = lane.ornament;
-    if (ornament == HarpOrnament::none && arcOn && harpOn (v, HarpIndex::arcOrnaments))
+    if (ornament == HarpOrnament::none && arcOn && paramOn (v, HarpIndex::arcOrnaments))
         ornament = harpArcOrnament (drawToFloat (r2), arcAmount);
     const int ratchets = harpOpenRatchets (lane.ratchets, openAmount, drawToFloat (r3));
 
@@ -334,8 +334,8 @@ void HarpEngine::runArc (double beat, bool arcOn, const float* v)
         arcPhase = -1.0f;
         return;
     }
-    const auto arc = harpArcAt (beat, numerator, harpInt (v, HarpIndex::arcBars, 0, 3),
-                                harpInt (v, HarpIndex::arcShape, 0, 3), harpFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f));
+    const auto arc = harpArcAt (beat, numerator, paramInt (v, HarpIndex::arcBars, 0, 3),
+                                paramInt (v, HarpIndex::arcShape, 0, 3), paramFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f));
     arcAmount = arc.amount;
     arcPhase = arc.phase;
 }
@@ -369,7 +369,7 @@ void HarpEngine::replayFrozen (int s, double d, const float* v)
         freezeAnchor = historySlot;
         freezeCount = 0;
     }
-    const int len = std::clamp (harpInt (v, HarpIndex::freezeLength, 1, 8), 1, std::min (historyCount, kHistorySlots));
+    const int len = std::clamp (paramInt (v, HarpIndex::freezeLength, 1, 8), 1, std::min (historyCount, kHistorySlots));
     const int slot = (((freezeAnchor - len + freezeCount % len) % kHistorySlots) + kHistorySlots) % kHistorySlots;
     freezeCount = (freezeCount + 1) % 840;   // 840 is a multiple of every length 1..8
     for (int i = 0; i < historyNotes[slot]; ++i)
@@ -385,15 +385,15 @@ HarpLaneStep HarpEngine::readLanes (const float* v)
     laneCounterAtStep = laneCounter;
     historyNotes[historySlot] = 0;
 
-    const bool lanesOn = harpOn (v, HarpIndex::lanesOn);
+    const bool lanesOn = paramOn (v, HarpIndex::lanesOn);
     bool on[talv::morvatek::kLaneCount];
     int length[talv::morvatek::kLaneCount];
     for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
     {
-        on[i] = lanesOn && harpOn (v, HarpIndex::laneOnBase + i);
-        length[i] = harpInt (v, HarpIndex::laneLengthBase + i, 1, 32);
+        on[i] = lanesOn && paramOn (v, HarpIndex::laneOnBase + i);
+        length[i] = paramInt (v, HarpIndex::laneLengthBase + i, 1, 32);
     }
-    return harpLaneStep (liveLanes, on, length, laneCounter, harpOn (v, HarpIndex::fill));
+    return harpLaneStep (liveLanes, on, length, laneCounter, paramOn (v, HarpIndex::fill));
 }
 
 HarpEngine::StepContext HarpEngine::stepContext (int s, double d, const float* v) const
@@ -401,12 +401,12 @@ HarpEngine::StepContext HarpEngine::stepContext (int s, double d, const float* v
     return {
         v, d, s, historySlot,
         0,
-        harpOn (v, HarpIndex::handsOn),
-        harpInt (v, HarpIndex::handsSplit, 0, 1) == 1,
+        paramOn (v, HarpIndex::handsOn),
+        paramInt (v, HarpIndex::handsSplit, 0, 1) == 1,
         sortedPool[sortedCount / 2],
-        harpInt (v, HarpIndex::leftOctave, -2, 2),
-        harpInt (v, HarpIndex::leftChannel, 1, 16),
-        harpInt (v, HarpIndex::channelOut, 1, 16)
+        paramInt (v, HarpIndex::leftOctave, -2, 2),
+        paramInt (v, HarpIndex::leftChannel, 1, 16),
+        paramInt (v, HarpIndex::channelOut, 1, 16)
     };
 }
 
@@ -429,7 +429,7 @@ void HarpEngine::chooseNotes (ChosenNotes& chosen, int noteRole, bool reverse, c
         return;
     }
 
-    const int mode = harpInt (v, HarpIndex::mode, 0, 12);
+    const int mode = paramInt (v, HarpIndex::mode, 0, 12);
     if (mode == Mode::chord)
     {
         chosen.single = false;
@@ -497,13 +497,13 @@ void HarpEngine::playChosen (const StepContext& c, const ChosenNotes& chosen, co
     const float* v = c.values;
     HarpArcFactors factors;
     if (arcOn)
-        factors = harpArcFactors (arcAmount, harpFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f),
-                                  harpOn (v, HarpIndex::arcVelocity), harpOn (v, HarpIndex::arcGate));
+        factors = harpArcFactors (arcAmount, paramFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f),
+                                  paramOn (v, HarpIndex::arcVelocity), paramOn (v, HarpIndex::arcGate));
 
-    const double gateRatio = 2.0 * lane.gate * harpFloat (v, HarpIndex::gate, 0.05f, 2.0f) * factors.gate;
+    const double gateRatio = 2.0 * lane.gate * paramFloat (v, HarpIndex::gate, 0.05f, 2.0f) * factors.gate;
     const int gateSamples = std::max ((int) std::min (gateRatio * stepSamples, 1.0e9), 8);
-    const bool fixedVelocity = harpInt (v, HarpIndex::velMode, 0, 1) == 1;
-    const int fixed = harpInt (v, HarpIndex::velocity, 1, 127);
+    const bool fixedVelocity = paramInt (v, HarpIndex::velMode, 0, 1) == 1;
+    const int fixed = paramInt (v, HarpIndex::velocity, 1, 127);
     auto baseOf = [&] (int i) { return fixedVelocity ? fixed : chosen.velocities[i]; };
     auto mainVelocity = [&] (int base, double fade)
     {
@@ -522,8 +522,8 @@ void HarpEngine::playChosen (const StepContext& c, const ChosenNotes& chosen, co
         if (ornament == HarpOrnament::passing)
         {
             const int dir = harpPassingDirection (direction, chosen.handsChoice, chosen.passingTarget, key);
-            passingNote = transposeInScale (harpInt (v, HarpIndex::key, 0, 12), rootPc,
-                                            harpInt (v, HarpIndex::scale, 0, 13), chordNotes, chordCount, key, dir);
+            passingNote = transposeInScale (paramInt (v, HarpIndex::key, 0, 12), rootPc,
+                                            paramInt (v, HarpIndex::scale, 0, 13), chordNotes, chordCount, key, dir);
         }
 
         HarpOrnamentNote notes[5];
@@ -537,10 +537,10 @@ void HarpEngine::playChosen (const StepContext& c, const ChosenNotes& chosen, co
     // Ratchets: R notes (a chord strummed) spread over the step by RATCHET SHAPE, fading by
     // RATCHET FADE.
     const float I = (float) stepSamples;
-    const double e = std::pow (2.0, -(double) harpFloat (v, HarpIndex::ratchetShape, -1.0f, 1.0f));
-    const double fade = harpFloat (v, HarpIndex::ratchetFade, 0.0f, 1.0f);
+    const double e = std::pow (2.0, -(double) paramFloat (v, HarpIndex::ratchetShape, -1.0f, 1.0f));
+    const double fade = paramFloat (v, HarpIndex::ratchetFade, 0.0f, 1.0f);
     const bool strum = ! chosen.single && chosen.handsChoice;
-    const double strumAmount = harpFloat (v, HarpIndex::strum, 0.0f, 1.0f);
+    const double strumAmount = paramFloat (v, HarpIndex::strum, 0.0f, 1.0f);
     const int R = ratchets;
     for (int i = 0; i < R; ++i)
     {

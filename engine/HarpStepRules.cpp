@@ -1,6 +1,6 @@
 #include "engine/HarpStepRules.h"
 
-#include "engine/HarpValues.h"
+#include "engine/ParamValues.h"
 #include "processor/ChoiceLists.h"
 
 #include <juce_core/juce_core.h>
