@@ -217,7 +217,8 @@ void HarpEngine::canonCopy (int sample, int note, int velocity, int length, cons
     const double delay = std::round (d * steps * samplesPerBeat);
     const int delaySamples = (int) std::clamp (delay, 0.0, 1.0e9);
 
-    const int copyVelocity = std::clamp (roundHalfEven ((double) velocity * paramFloat (v, HarpIndex::canonVelocity, 0.0f, 1.0f)), 1, 127);
+    const double copyShare = paramFloat (v, HarpIndex::canonVelocity, 0.0f, 1.0f);
+    const int copyVelocity = std::clamp (roundHalfEven ((double) velocity * copyShare), 1, 127);
     const int channel = paramInt (v, HarpIndex::canonChannel, 1, 16);
     const int64_t at = (int64_t) sample + delaySamples;
     queueOrPlay ((int) std::min<int64_t> (at, (int64_t) 1 << 30), x, copyVelocity, channel, length, 2);

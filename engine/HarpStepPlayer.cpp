@@ -335,7 +335,8 @@ void HarpEngine::runArc (double beat, bool arcOn, const float* v)
         return;
     }
     const auto arc = harpArcAt (beat, numerator, paramInt (v, HarpIndex::arcBars, 0, 3),
-                                paramInt (v, HarpIndex::arcShape, 0, 3), paramFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f));
+                                paramInt (v, HarpIndex::arcShape, 0, 3),
+                                paramFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f));
     arcAmount = arc.amount;
     arcPhase = arc.phase;
 }
@@ -442,7 +443,9 @@ void HarpEngine::chooseNotes (ChosenNotes& chosen, int noteRole, bool reverse, c
         return;
     }
 
-    const int index = mode == Mode::walk ? walkString() : mode == Mode::random ? randomString() : pathString (reverse, chosen);
+    const int index = mode == Mode::walk     ? walkString()
+                    : mode == Mode::random ? randomString()
+                                           : pathString (reverse, chosen);
     lastRandom = index;
     chosen.notes[0] = pool[index].note;
     chosen.velocities[0] = pool[index].velocity;
@@ -552,7 +555,8 @@ void HarpEngine::playChosen (const StepContext& c, const ChosenNotes& chosen, co
         for (int j = 0; j < chosen.count; ++j)
         {
             const int late = strum ? (int) (j * spread / chosen.count) : 0;
-            playHand (c, start + late, chosen.notes[j], mainVelocity (baseOf (j), fadeFactor), std::max (length - late, 8));
+            playHand (c, start + late, chosen.notes[j], mainVelocity (baseOf (j), fadeFactor),
+                      std::max (length - late, 8));
         }
     }
 }

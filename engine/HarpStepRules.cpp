@@ -180,7 +180,10 @@ int harpRoleNote (int role, const int32_t* sortedPool, int sortedCount, int root
         case 9: return firstOf ({ 7, 6, 8 }, bass);
         case 10: return firstOf ({ 10, 11, 9 }, top);
         case 11:   // the last key, when it is a string
-            return std::find (sortedPool, sortedPool + sortedCount, lastKey) != sortedPool + sortedCount ? lastKey : top;
+        {
+            const int32_t* end = sortedPool + sortedCount;
+            return std::find (sortedPool, end, lastKey) != end ? lastKey : top;
+        }
         default: return lastNote >= 0 ? lastNote : bass;   // REPEAT
     }
 }

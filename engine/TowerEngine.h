@@ -199,6 +199,9 @@ struct TowerEngine
 
     // Ringer r's value k, read as both engines read their values (ParamValues.h).
     bool ringerOn (int r, int k) const noexcept { return paramOn (values, TowerIndex::ringer (r, k)); }
-    int ringerInt (int r, int k, int lo, int hi) const noexcept { return paramInt (values, TowerIndex::ringer (r, k), lo, hi); }
+    int ringerInt (int r, int k, int lo, int hi) const noexcept
+    {
+        return paramInt (values, TowerIndex::ringer (r, k), lo, hi);
+    }
     float ringerFloat (int r, int k) const noexcept { return values[TowerIndex::ringer (r, k)]; }
 };
