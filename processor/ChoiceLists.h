@@ -101,3 +101,22 @@ struct ArcShapeChoice
     static constexpr const char* names[count] = { "SWELL", "RISE", "FALL", "BREATH" };
     static constexpr const char* words[count] = { "swell", "rise", "fall", "breath" };
 };
+
+// Every entry of every list has its text (an enum entry added without one fails to compile).
+namespace choicelists
+{
+    template <typename Names>
+    constexpr bool allNamed (const Names& names)
+    {
+        for (const char* n : names)
+            if (n == nullptr || *n == 0)
+                return false;
+        return true;
+    }
+
+    static_assert (allNamed (PitchName::names) && allNamed (HarpKeyChoice::names));
+    static_assert (allNamed (MethodChoice::names) && allNamed (CardChoice::names));
+    static_assert (allNamed (TowerRateChoice::names) && allNamed (HarpRateChoice::names));
+    static_assert (allNamed (HarpModeChoice::names) && allNamed (HarpModeChoice::words));
+    static_assert (allNamed (ArcShapeChoice::names) && allNamed (ArcShapeChoice::words));
+}
