@@ -24,7 +24,7 @@ namespace
         return "CLIP  |  " + file.getFileName() + "  |  " + message;
     }
 
-    const char* const tonicNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    constexpr const auto& tonicNames = PitchName::names;
 
     juce::String ringerLetter (int ringer)
     {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <limits>
 
@@ -152,18 +153,16 @@ namespace
 {
     namespace H = HarpIndex;
 
-    const char* const modeWords[] = { "up", "down", "ud", "uad", "du", "order", "rnd", "walk", "conv", "div",
-                                      "thumb", "pinky", "chord" };
-    const char* const rateWords[] = { "1/64", "1/32T", "1/32", "1/16T", "1/32.", "1/16", "1/8T", "1/16.", "1/8",
-                                      "1/4T", "1/8.", "1/4", "1/2T", "1/4.", "1/2", "1/2.", "1 BAR" };
+    constexpr const auto& modeWords = HarpModeChoice::words;
+    constexpr const auto& rateWords = HarpRateChoice::names;
     const char* const directionWords[] = { "up", "down", "both" };
     const char* const changeWords[] = { "keep", "restart", "beat", "bar" };
     const char* const cycleWords[] = { "beat", "2beat", "bar", "2bar" };
-    const char* const keyWords[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B", "ROOT" };
+    constexpr const auto& keyWords = HarpKeyChoice::names;
     const char* const scaleWords[] = { "chord", "chrom", "minor", "dorian", "phryg", "lydian", "mixo", "locrian",
                                        "major", "harm", "mel", "mpent", "Mpent", "whole" };
     const char* const arcBarWords[] = { "1", "2", "4", "8" };
-    const char* const arcShapeWords[] = { "swell", "rise", "fall", "breath" };
+    constexpr const auto& arcShapeWords = ArcShapeChoice::words;
     const char* const splitWords[] = { "lh", "il" };
     const char* const delayWords[] = { "1s", "2s", "3s", "4s", "6s", "8s", "1b", "2b", "bar" };
     const char* const intervalWords[] = { "-2o", "-o", "-6", "-5", "-4", "-3", "-2", "0", "+2", "+3", "+4", "+5",
@@ -172,13 +171,14 @@ namespace
 
     // The keyword's position in its list, or -1. An exact match wins over one that differs
     // only in case; otherwise the first match ignoring case.
-    template <size_t N>
-    int findKeyword (const juce::String& text, const char* const (&words)[N])
+    template <typename Words>
+    int findKeyword (const juce::String& text, const Words& words)
     {
-        for (size_t i = 0; i < N; ++i)
+        const size_t n = std::size (words);
+        for (size_t i = 0; i < n; ++i)
             if (text == words[i])
                 return (int) i;
-        for (size_t i = 0; i < N; ++i)
+        for (size_t i = 0; i < n; ++i)
             if (text.equalsIgnoreCase (words[i]))
                 return (int) i;
         return -1;
@@ -236,8 +236,8 @@ namespace
         return true;
     }
 
-    template <size_t N>
-    bool setKeyword (float* values, int index, const juce::String& text, const char* const (&words)[N])
+    template <typename Words>
+    bool setKeyword (float* values, int index, const juce::String& text, const Words& words)
     {
         const int k = findKeyword (text, words);
         if (k < 0)
@@ -310,7 +310,7 @@ namespace
         {
             if (value == "bar")
             {
-                v[H::rate] = 16.0f;
+                v[H::rate] = (float) HarpRateChoice::bar;
                 return true;
             }
             return setKeyword (v, H::rate, value, rateWords);

@@ -53,8 +53,8 @@ bool readStateEntries (const juce::ValueTree& root, float* tower, float* harp)
             continue;
         const auto id = child.getProperty ("id").toString();
         matchEntry (child, id, towerSpecs(), {}, [tower] (int i, float v) { tower[i] = v; });
-        if (id.startsWith ("harp_"))
-            anyHarp = matchEntry (child, id, harpSpecs(), "harp_", [harp] (int i, float v) { harp[i] = v; })
+        if (id.startsWith (kHarpIdPrefix))
+            anyHarp = matchEntry (child, id, harpSpecs(), kHarpIdPrefix, [harp] (int i, float v) { harp[i] = v; })
                       || anyHarp;
     }
     return anyHarp;

@@ -1,17 +1,7 @@
 #pragma once
 
+#include "processor/ChoiceLists.h"
 #include "processor/Held.h"
-
-// The CARD choices, in their order.
-struct CardChoice
-{
-    enum : int
-    {
-        plain = 0, twill = 1, brokenTwill = 2, basket = 3, satin = 4, houndstooth = 5,
-        diamond = 6, herringbone = 7, birdseye = 8, monksbelt = 9, lace = 10, euclid = 11,
-        clip = 12, mine = 13
-    };
-};
 
 // A ringer's rhythm for its CARD value: the woven patterns, EUCLID from pulses, steps and
 // rotate, or the ringer's own card from the material (for CLIP and MINE). Fills all 32

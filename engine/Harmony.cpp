@@ -1,4 +1,5 @@
 #include "engine/Harmony.h"
+#include "processor/ChoiceLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ const int32_t chordScales[8][7] = {
 
 namespace
 {
-    const char* const pitchNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    constexpr const auto& pitchNames = PitchName::names;
 
     // Pitch class 0..11 of any note, negative ones wrapping upward.
     inline int pitchClass (int note) noexcept

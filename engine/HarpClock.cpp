@@ -3,7 +3,7 @@
 // of the block, the display, the prepare-time reset and the flush.
 
 #include "engine/HarpEngine.h"
-#include "engine/HarpValues.h"
+#include "engine/ParamValues.h"
 #include "engine/LaneFunctions.h"
 #include "processor/ParameterTables.h"
 
@@ -119,7 +119,7 @@ void HarpEngine::restartHand (double clockBeat)
 
 void HarpEngine::stopOwnClock (const float* v, int sample)
 {
-    if (ownClock && harpOn (v, HarpIndex::clockOut))
+    if (ownClock && paramOn (v, HarpIndex::clockOut))
         shortMessage (sample, midiStop);
     running = false;
     ownClock = false;
@@ -132,7 +132,7 @@ void HarpEngine::stopOwnClock (const float* v, int sample)
 
 void HarpEngine::updateHold (const float* v, int sample)
 {
-    const bool h = harpOn (v, HarpIndex::hold) || pedal;
+    const bool h = paramOn (v, HarpIndex::hold) || pedal;
     if (h == holding)
         return;
     holding = h;
@@ -143,7 +143,7 @@ void HarpEngine::updateHold (const float* v, int sample)
         return;
     }
     heldCount = 0;
-    if (keyCount == 0 && ! hostPlaying && ! harpOn (v, HarpIndex::run))
+    if (keyCount == 0 && ! hostPlaying && ! paramOn (v, HarpIndex::run))
         stopOwnClock (v, sample);
 }
 
@@ -162,7 +162,6 @@ void HarpEngine::handleInput (const juce::MidiMessageMetadata& m, int s, const f
     const int size = m.numBytes;
     const int status = d[0];
     const int type = status & 0xf0;
-    const int channel = (status & 0x0f) + 1;
 
     if (status < 0x80 || status >= 0xf0)
     {
@@ -170,115 +169,129 @@ void HarpEngine::handleInput (const juce::MidiMessageMetadata& m, int s, const f
         return;
     }
 
-    const bool noteOnMessage = type == 0x90 && size >= 3 && d[2] > 0;
-    const bool noteOffMessage = size >= 3 && (type == 0x80 || (type == 0x90 && d[2] == 0));
+    if (type == 0x90 && size >= 3 && d[2] > 0)
+        takeNoteOn (m, s, v);
+    else if (size >= 3 && (type == 0x80 || (type == 0x90 && d[2] == 0)))
+        takeNoteOff (m, s, v);
+    else if (type == 0xb0 && size >= 3)
+        takeController (m, s, v);
+    else
+        takePressure (m, s);
+}
 
-    if (noteOnMessage)
+void HarpEngine::takeNoteOn (const juce::MidiMessageMetadata& m, int s, const float* v)
+{
+    const juce::uint8* d = m.data;
+    const int size = m.numBytes;
+    const int channel = (d[0] & 0x0f) + 1;
+    const int k = d[1] & 0x7f;
+    const int velocity = d[2] & 0x7f;
+    const int bit = (channel - 1) * 128 + k;
+    const int channelIn = paramInt (v, HarpIndex::channelIn, 0, 16);
+
+    auto passNote = [&]
     {
-        const int k = d[1] & 0x7f;
-        const int velocity = d[2] & 0x7f;
-        const int bit = (channel - 1) * 128 + k;
-        const int channelIn = harpInt (v, HarpIndex::channelIn, 0, 16);
+        if (events.addRef (s, d, size, soundingCount + passed.total + 1))
+            passed.add (bit);
+    };
 
-        auto passNote = [&]
-        {
-            if (events.addRef (s, d, size, soundingCount + passed.total + 1))
-                passed.add (bit);
-        };
-
-        if (channelIn != 0 && channelIn != channel)
-        {
-            passNote();
-            passedChannel = channel;
-            return;
-        }
-        if (k < harpInt (v, HarpIndex::lowKey, 0, 127) || k > harpInt (v, HarpIndex::highKey, 0, 127))
-        {
-            passNote();
-            ++passedOutside;
-            return;
-        }
-
-        // A string.
-        if (harpOn (v, HarpIndex::thru))
-            passNote();
-        passedChannel = 0;
-        passedOutside = 0;
-        const bool held = harpOn (v, HarpIndex::hold) || pedal;
-        const int before = held ? heldCount : keyCount;
-        if (held && keyCount == 0)
-            heldCount = 0;   // the next chord replaces the held one
-        removeKey (keys, keyCount, k);
-        if (keyCount < kMaxKeys)
-            keys[keyCount++] = { k, velocity };
-        if (held && heldCount < kMaxKeys && ! containsKey (heldKeys, heldCount, k))
-            heldKeys[heldCount++] = { k, velocity };
-        lastKey = k;
-        lastVelocity = velocity;
-
-        if (before == 0)
-        {
-            if (running && emptyStepIndex >= 0
-                && (double) (samplesBefore + s - emptyStepSample) < std::min (stepSamples * 0.45, sampleRate * 0.035))
-            {
-                catchStep = emptyStepIndex;
-                catchSample = s + (int) (sampleRate * 0.004);
-                catchNextTime = emptyStepNext;
-            }
-            if (! running && pendingStart < 0)
-                pendingStart = s + (int) (sampleRate * 0.004);
-        }
+    // Keys on another channel or outside the key range pass by.
+    if (channelIn != 0 && channelIn != channel)
+    {
+        passNote();
+        passedChannel = channel;
+        return;
+    }
+    if (k < paramInt (v, HarpIndex::lowKey, 0, 127) || k > paramInt (v, HarpIndex::highKey, 0, 127))
+    {
+        passNote();
+        ++passedOutside;
         return;
     }
 
-    if (noteOffMessage)
+    // A string.
+    if (paramOn (v, HarpIndex::thru))
+        passNote();
+    passedChannel = 0;
+    passedOutside = 0;
+    const bool held = paramOn (v, HarpIndex::hold) || pedal;
+    const int before = held ? heldCount : keyCount;
+    if (held && keyCount == 0)
+        heldCount = 0;   // the next chord replaces the held one
+    removeKey (keys, keyCount, k);
+    if (keyCount < kMaxKeys)
+        keys[keyCount++] = { k, velocity };
+    if (held && heldCount < kMaxKeys && ! containsKey (heldKeys, heldCount, k))
+        heldKeys[heldCount++] = { k, velocity };
+    lastKey = k;
+    lastVelocity = velocity;
+
+    // The first key: a step that just found no string plays late, or the own clock starts.
+    if (before == 0)
     {
-        const int k = d[1] & 0x7f;
-        const int bit = (channel - 1) * 128 + k;
-        if (passed.has (bit))
+        if (running && emptyStepIndex >= 0
+            && (double) (samplesBefore + s - emptyStepSample) < std::min (stepSamples * 0.45, sampleRate * 0.035))
         {
-            events.addRef (s, d, size, 0);
-            passed.remove (bit);
+            catchStep = emptyStepIndex;
+            catchSample = s + (int) (sampleRate * 0.004);
+            catchNextTime = emptyStepNext;
         }
-        const bool wasKey = containsKey (keys, keyCount, k);
-        removeKey (keys, keyCount, k);
-        if (wasKey && ! anyKeyHeld() && ! hostPlaying && ! harpOn (v, HarpIndex::run))
+        if (! running && pendingStart < 0)
+            pendingStart = s + (int) (sampleRate * 0.004);
+    }
+}
+
+void HarpEngine::takeNoteOff (const juce::MidiMessageMetadata& m, int s, const float* v)
+{
+    const juce::uint8* d = m.data;
+    const int channel = (d[0] & 0x0f) + 1;
+    const int k = d[1] & 0x7f;
+    const int bit = (channel - 1) * 128 + k;
+    if (passed.has (bit))
+    {
+        events.addRef (s, d, m.numBytes, 0);
+        passed.remove (bit);
+    }
+    const bool wasKey = containsKey (keys, keyCount, k);
+    removeKey (keys, keyCount, k);
+    if (wasKey && ! anyKeyHeld() && ! hostPlaying && ! paramOn (v, HarpIndex::run))
+        stopOwnClock (v, s);
+}
+
+void HarpEngine::takeController (const juce::MidiMessageMetadata& m, int s, const float* v)
+{
+    const int controller = m.data[1] & 0x7f;
+    const int value = m.data[2] & 0x7f;
+    if (controller == 64)
+    {
+        pedal = value >= 64;
+        updateHold (v, s);
+        return;   // the harp consumes the sustain pedal
+    }
+    if (controller == 120 || controller == 123)
+    {
+        keyCount = 0;
+        heldCount = 0;
+        chordCount = 0;
+        chordChanged = true;
+        endNotesAndQueue (s);
+        if (! hostPlaying && ! paramOn (v, HarpIndex::run))
             stopOwnClock (v, s);
-        return;
-    }
-
-    if (type == 0xb0 && size >= 3)
-    {
-        const int controller = d[1] & 0x7f;
-        const int value = d[2] & 0x7f;
-        if (controller == 64)
-        {
-            pedal = value >= 64;
-            updateHold (v, s);
-            return;   // the harp consumes the sustain pedal
-        }
-        if (controller == 120 || controller == 123)
-        {
-            keyCount = 0;
-            heldCount = 0;
-            chordCount = 0;
-            chordChanged = true;
-            endNotesAndQueue (s);
-            if (! hostPlaying && ! harpOn (v, HarpIndex::run))
-                stopOwnClock (v, s);
-            passEvent (m, s);
-            return;
-        }
-        if (controller == 1)
-            modWheel = (float) value / 127.0f;
         passEvent (m, s);
         return;
     }
+    if (controller == 1)
+        modWheel = (float) value / 127.0f;
+    passEvent (m, s);
+}
 
-    if (type == 0xd0 && size >= 2)
-        pressure = (float) (d[1] & 0x7f) / 127.0f;
-    else if (type == 0xa0 && size >= 3)
-        pressure = (float) (d[2] & 0x7f) / 127.0f;
+void HarpEngine::takePressure (const juce::MidiMessageMetadata& m, int s)
+{
+    const int type = m.data[0] & 0xf0;
+    if (type == 0xd0 && m.numBytes >= 2)
+        pressure = (float) (m.data[1] & 0x7f) / 127.0f;
+    else if (type == 0xa0 && m.numBytes >= 3)
+        pressure = (float) (m.data[2] & 0x7f) / 127.0f;
 
     passEvent (m, s);
 }
@@ -317,8 +330,48 @@ void HarpEngine::runBlock (juce::MidiBuffer& io, const float* v, const BlockTimi
     updateHold (v, 0);
 
     // 4. Clock.
-    const bool clockOut = harpOn (v, HarpIndex::clockOut);
-    const bool runOn = harpOn (v, HarpIndex::run);
+    followClock (v, timing);
+
+    // 5. Take tap: a tempo record opens a take.
+    openTake();
+
+    // 6. Queued notes that fall into this block.
+    playQueued();
+
+    // 7. Step length.
+    const double d = stepLength (v);
+
+    // 8. The input, event by event, with the steps between.
+    int previous = 0;
+    for (const auto m : io)
+    {
+        if (m.numBytes < 1 || m.data == nullptr)
+            continue;
+        const int s = std::clamp (m.samplePosition, 0, std::max (blockLength - 1, 0));
+        render (previous, s, v, d);
+        handleInput (m, s, v);
+        previous = s;
+    }
+
+    // 9. The rest of the block.
+    render (previous, blockLength, v, d);
+
+    // 10. End of block.
+    endBlock();
+
+    // 11. Display.
+    publishDisplay (v);
+
+    // 12. The harp's output replaces the host buffer.
+    events.write (out, kOutputBytes);
+    io.swapWith (out);
+}
+
+// The host's transport, or the harp's own clock: where beat anchorBeat falls, and whether it runs.
+void HarpEngine::followClock (const float* v, const BlockTiming& timing)
+{
+    const bool clockOut = paramOn (v, HarpIndex::clockOut);
+    const bool runOn = paramOn (v, HarpIndex::run);
     hostPlaying = timing.standalone ? false : timing.playing;
     const double ppq = std::isfinite (timing.ppq) ? timing.ppq : 0.0;
 
@@ -369,8 +422,11 @@ void HarpEngine::runBlock (juce::MidiBuffer& io, const float* v, const BlockTimi
         }
     }
     hostWasPlaying = hostPlaying;
+}
 
-    // 5. Take tap: a tempo record opens a take.
+// A take armed since the last block opens with a tempo record; one disarmed stops recording.
+void HarpEngine::openTake()
+{
     const bool armed = harpTap.armed.load();
     if (armed != harpTap.active)
     {
@@ -387,48 +443,21 @@ void HarpEngine::runBlock (juce::MidiBuffer& io, const float* v, const BlockTimi
             harpTap.push (e);
         }
     }
+}
 
-    // 6. Queued notes that fall into this block.
+// Queued notes that fall into this block start; the others wait.
+void HarpEngine::playQueued()
+{
+    int w = 0;
+    for (int i = 0; i < queueCount; ++i)
     {
-        int w = 0;
-        for (int i = 0; i < queueCount; ++i)
-        {
-            const QueuedNote q = queue[i];
-            if (q.sample < blockLength)
-                playNote (std::max (q.sample, 0), q.note, q.velocity, q.channel, q.length, q.kind);
-            else
-                queue[w++] = q;
-        }
-        queueCount = w;
+        const QueuedNote q = queue[i];
+        if (q.sample < blockLength)
+            playNote (std::max (q.sample, 0), q.note, q.velocity, q.channel, q.length, q.kind);
+        else
+            queue[w++] = q;
     }
-
-    // 7. Step length.
-    const double d = stepLength (v);
-
-    // 8. The input, event by event, with the steps between.
-    int previous = 0;
-    for (const auto m : io)
-    {
-        if (m.numBytes < 1 || m.data == nullptr)
-            continue;
-        const int s = std::clamp (m.samplePosition, 0, std::max (blockLength - 1, 0));
-        render (previous, s, v, d);
-        handleInput (m, s, v);
-        previous = s;
-    }
-
-    // 9. The rest of the block.
-    render (previous, blockLength, v, d);
-
-    // 10. End of block.
-    endBlock();
-
-    // 11. Display.
-    publishDisplay (v);
-
-    // 12. The harp's output replaces the host buffer.
-    events.write (out, kOutputBytes);
-    io.swapWith (out);
+    queueCount = w;
 }
 
 void HarpEngine::endBlock()
@@ -487,12 +516,12 @@ void HarpEngine::publishDisplay (const float* v)
     std::copy (&hits[0][0], &hits[0][0] + 3 * kMaxStrings, &disp.hits[0][0]);
     disp.current = currentDisplay >= 0 && currentDisplay < poolCount ? currentDisplay : -1;
 
-    const bool lanesOn = harpOn (v, HarpIndex::lanesOn);
+    const bool lanesOn = paramOn (v, HarpIndex::lanesOn);
     int64_t cycle = std::max (pathLength, 1);
     for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
     {
-        const bool on = lanesOn && harpOn (v, HarpIndex::laneOnBase + i);
-        const int length = harpInt (v, HarpIndex::laneLengthBase + i, 1, 32);
+        const bool on = lanesOn && paramOn (v, HarpIndex::laneOnBase + i);
+        const int length = paramInt (v, HarpIndex::laneLengthBase + i, 1, 32);
         if (on && running && poolCount > 0)
             disp.lanePos[i] = (int32_t) (((laneCounterAtStep % length) + length) % length);
         else
@@ -503,17 +532,17 @@ void HarpEngine::publishDisplay (const float* v)
     disp.stepsPlayed = stepsPlayed;
     disp.cycle = cycle;
     disp.stepsToCycle = cycle - ((cycle + stepsPlayed % cycle) % cycle);
-    disp.arcPhase = harpOn (v, HarpIndex::arcOn) ? arcPhase : -1.0f;
+    disp.arcPhase = paramOn (v, HarpIndex::arcOn) ? arcPhase : -1.0f;
     disp.arcAmount = arcAmount;
     disp.openAmount = openAmount;
     disp.running = (uint8_t) (running ? 1 : 0);
     disp.holding = (uint8_t) (holding && heldCount > 0 ? 1 : 0);
     disp.frozen = (uint8_t) (frozen ? 1 : 0);
-    disp.resting = (uint8_t) (harpOn (v, HarpIndex::rest) ? 1 : 0);
+    disp.resting = (uint8_t) (paramOn (v, HarpIndex::rest) ? 1 : 0);
     disp.keyCount = holding ? heldCount : keyCount;
     disp.passedChannel = passedChannel;
     disp.passedOutside = passedOutside;
-    disp.mode = harpInt (v, HarpIndex::mode, 0, 12);
+    disp.mode = paramInt (v, HarpIndex::mode, 0, 12);
 
     harpDisplayLock.exit();
 }

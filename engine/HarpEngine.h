@@ -5,6 +5,7 @@
 #include "engine/KeyCounts.h"
 #include "engine/BlockTiming.h"
 #include "engine/BlockEvents.h"
+#include "engine/HarpStepRules.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -251,6 +252,17 @@ struct HarpEngine
 private:
     struct StepContext;
 
+    // The note or chord a step chose, with what its ornaments need to know.
+    struct ChosenNotes
+    {
+        int notes[kMaxStrings];
+        int velocities[kMaxStrings];
+        int count = 0;
+        bool single = true;        // one note (everything but CHORD)
+        bool handsChoice = true;   // the hand chose (no NOTE lane role)
+        int passingTarget = -1;    // the path's next string, for PASSING
+    };
+
     double beatAt (int sample) const noexcept { return (sample - anchorSample) / samplesPerBeat + anchorBeat; }
     int sampleAtBeat (double beat) const noexcept;
     double rubberCycle (const float* harpValues) const noexcept;
@@ -258,7 +270,17 @@ private:
 
     void restartHand (double clockBeat);
     void stopOwnClock (const float* harpValues, int sample);
+    void followClock (const float* harpValues, const BlockTiming& timing);
+    void openTake();
+    void playQueued();
+
+    // The input, message by message: keys become strings (or pass by), the pedal holds, the
+    // controllers and pressure feed OPEN BY, everything else passes through.
     void handleInput (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takeNoteOn (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takeNoteOff (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takeController (const juce::MidiMessageMetadata& m, int s, const float* harpValues);
+    void takePressure (const juce::MidiMessageMetadata& m, int s);
     void endNotesAndQueue (int sample);
     void endBlock();
     void publishDisplay (const float* harpValues);
@@ -272,9 +294,21 @@ private:
     void buildPool (int extra, const float* harpValues);
     void buildPath (int mode);
     void placeHand (int oldPosition, int oldPathLength);
+    // The named parts of playStep (HarpStepPlayer.cpp); the rules they follow are the pure
+    // functions of HarpStepRules.h.
+    void runArc (double beat, bool arcOn, const float* harpValues);
+    void rememberEmptyStep (int64_t u, int sample, double nextTime);
+    void finishStep (bool reverse, bool countHistory);
+    void replayFrozen (int sample, double d, const float* harpValues);
+    HarpLaneStep readLanes (const float* harpValues);
+    StepContext stepContext (int sample, double d, const float* harpValues) const;
+    void chooseNotes (ChosenNotes& chosen, int noteRole, bool reverse, const float* harpValues);
+    int walkString();
+    int randomString();
+    int pathString (bool reverse, ChosenNotes& chosen);
+    void playChosen (const StepContext& c, const ChosenNotes& chosen, const HarpLaneStep& lane, int ornament,
+                     int ratchets, bool arcOn);
     void playHand (const StepContext& c, int offset, int note, int velocity, int length);
-    void playChosen (const StepContext& c, const int* notes, const int* velocities, int count,
-                     bool single, int ratchets, int ornament);
     void canonCopy (int sample, int note, int velocity, int length, const float* harpValues, double d);
     void queueOrPlay (int sample, int note, int velocity, int channel, int length, int kind);
     uint32_t draw() noexcept;

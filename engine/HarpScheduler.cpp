@@ -4,7 +4,7 @@
 
 #include "engine/HarpEngine.h"
 #include "engine/HarpScales.h"
-#include "engine/HarpValues.h"
+#include "engine/ParamValues.h"
 #include "processor/ParameterTables.h"
 
 #include <cmath>
@@ -16,7 +16,7 @@ namespace
 
 double HarpEngine::rubberCycle (const float* v) const noexcept
 {
-    switch (harpInt (v, HarpIndex::rubberCycle, 0, 3))
+    switch (paramInt (v, HarpIndex::rubberCycle, 0, 3))
     {
         case 0:  return 1.0;
         case 1:  return 2.0;
@@ -29,9 +29,9 @@ double HarpEngine::stepTime (int64_t u, double d, const float* v) const noexcept
 {
     double t = (double) u * d;
     if ((u & 1) != 0)
-        t += (double) harpFloat (v, HarpIndex::swing, 0.0f, 1.0f) * 0.5 * d;
+        t += (double) paramFloat (v, HarpIndex::swing, 0.0f, 1.0f) * 0.5 * d;
 
-    const double rubber = harpFloat (v, HarpIndex::rubber, -1.0f, 1.0f);
+    const double rubber = paramFloat (v, HarpIndex::rubber, -1.0f, 1.0f);
     if (std::abs (rubber) >= 0.0001)
     {
         const double w = rubberCycle (v);
@@ -44,11 +44,11 @@ double HarpEngine::stepTime (int64_t u, double d, const float* v) const noexcept
 
 double HarpEngine::stepLength (const float* v) const noexcept
 {
-    double d = harpRateBeats[harpInt (v, HarpIndex::rate, 0, 16)];
+    double d = harpRateBeats[paramInt (v, HarpIndex::rate, 0, 16)];
     if (d < 0.0)
         d = (double) numerator;
-    const bool half = harpOn (v, HarpIndex::half);
-    const bool twice = harpOn (v, HarpIndex::doubleRate);
+    const bool half = paramOn (v, HarpIndex::half);
+    const bool twice = paramOn (v, HarpIndex::doubleRate);
     if (half && ! twice)
         d *= 2.0;
     else if (twice && ! half)
@@ -65,7 +65,7 @@ int HarpEngine::sampleAtBeat (double beat) const noexcept
 //==============================================================================
 void HarpEngine::render (int a, int b, const float* v, double d)
 {
-    const bool clockOut = harpOn (v, HarpIndex::clockOut);
+    const bool clockOut = paramOn (v, HarpIndex::clockOut);
 
     // 1. The own clock starts: beat 0 at the pending sample.
     if (pendingStart >= 0 && pendingStart < b)
@@ -171,7 +171,7 @@ void HarpEngine::emit (int sample, int note, int velocity, int channel, int leng
                        const float* v, double d)
 {
     queueOrPlay (sample, note, velocity, channel, length, kind);
-    if (kind != 2 && harpOn (v, HarpIndex::canonOn))
+    if (kind != 2 && paramOn (v, HarpIndex::canonOn))
         canonCopy (sample, note, velocity, length, v, d);
 }
 
@@ -180,7 +180,7 @@ void HarpEngine::canonCopy (int sample, int note, int velocity, int length, cons
     int x = std::clamp (note, 0, 127);
 
     // Mirror around the middle string, onto the nearest note of the scale.
-    if (harpOn (v, HarpIndex::canonInvert) && sortedCount > 0)
+    if (paramOn (v, HarpIndex::canonInvert) && sortedCount > 0)
     {
         const int m = sortedPool[sortedCount / 2];
         x = std::clamp (2 * m - x, 0, 127);
@@ -203,12 +203,12 @@ void HarpEngine::canonCopy (int sample, int note, int velocity, int length, cons
     }
 
     // Interval: whole octaves, or steps of the harp's scale.
-    const int interval = canonIntervalSteps[harpInt (v, HarpIndex::canonInterval, 0, 14)];
-    x = transposeInScale (harpInt (v, HarpIndex::key, 0, 12), rootPc, harpInt (v, HarpIndex::scale, 0, 13),
+    const int interval = canonIntervalSteps[paramInt (v, HarpIndex::canonInterval, 0, 14)];
+    x = transposeInScale (paramInt (v, HarpIndex::key, 0, 12), rootPc, paramInt (v, HarpIndex::scale, 0, 13),
                           chordNotes, chordCount, x, interval);
 
     // Delay.
-    const int delayChoice = harpInt (v, HarpIndex::canonDelay, 0, 8);
+    const int delayChoice = paramInt (v, HarpIndex::canonDelay, 0, 8);
     double steps;
     if (delayChoice < 6)
         steps = canonDelaySteps[delayChoice];
@@ -217,8 +217,9 @@ void HarpEngine::canonCopy (int sample, int note, int velocity, int length, cons
     const double delay = std::round (d * steps * samplesPerBeat);
     const int delaySamples = (int) std::clamp (delay, 0.0, 1.0e9);
 
-    const int copyVelocity = std::clamp (roundHalfEven ((double) velocity * harpFloat (v, HarpIndex::canonVelocity, 0.0f, 1.0f)), 1, 127);
-    const int channel = harpInt (v, HarpIndex::canonChannel, 1, 16);
+    const double copyShare = paramFloat (v, HarpIndex::canonVelocity, 0.0f, 1.0f);
+    const int copyVelocity = std::clamp (roundHalfEven ((double) velocity * copyShare), 1, 127);
+    const int channel = paramInt (v, HarpIndex::canonChannel, 1, 16);
     const int64_t at = (int64_t) sample + delaySamples;
     queueOrPlay ((int) std::min<int64_t> (at, (int64_t) 1 << 30), x, copyVelocity, channel, length, 2);
 }

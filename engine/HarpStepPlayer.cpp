@@ -4,7 +4,8 @@
 
 #include "engine/HarpEngine.h"
 #include "engine/HarpScales.h"
-#include "engine/HarpValues.h"
+#include "engine/HarpStepRules.h"
+#include "engine/ParamValues.h"
 #include "engine/Harmony.h"
 #include "processor/ParameterTables.h"
 
@@ -14,16 +15,7 @@
 
 namespace
 {
-    namespace Mode
-    {
-        enum : int { up = 0, down, upDown, upAndDown, downUp, order, random, walk, converge, diverge,
-                     thumb, pinky, chord };
-    }
-
-    namespace Ornament
-    {
-        enum : int { none = 0, grace, mordent, trill, turn, passing };
-    }
+    using Mode = HarpModeChoice;
 
     constexpr float maxDrawFloat = 0.9999999f;
 
@@ -87,7 +79,7 @@ uint32_t HarpEngine::draw() noexcept
 //==============================================================================
 void HarpEngine::takeChord (int64_t u, double d, const float* v)
 {
-    const bool held = harpOn (v, HarpIndex::hold) || pedal;
+    const bool held = paramOn (v, HarpIndex::hold) || pedal;
     const HarpString* source = held ? heldKeys : keys;
     const int sourceCount = held ? heldCount : keyCount;
 
@@ -97,7 +89,7 @@ void HarpEngine::takeChord (int64_t u, double d, const float* v)
 
     if (! same)
     {
-        const int change = harpInt (v, HarpIndex::change, 0, 3);
+        const int change = paramInt (v, HarpIndex::change, 0, 3);
         bool take = true;
         bool restartHere = chordCount == 0 || change == 1;
         if (! restartHere && (change == 2 || change == 3) && sourceCount > 0)
@@ -131,69 +123,7 @@ void HarpEngine::takeChord (int64_t u, double d, const float* v)
 
 void HarpEngine::buildPath (int mode)
 {
-    const int n = poolCount;
-    int len = 0;
-    auto add = [this, &len] (int i) { if (len < kMaxPath) harpPath[len++] = i; };
-
-    switch (mode)
-    {
-        case Mode::down:
-            for (int i = n - 1; i >= 0; --i) add (i);
-            break;
-        case Mode::upDown:
-            for (int i = 0; i < n; ++i) add (i);
-            if (n >= 3)
-                for (int i = n - 2; i >= 1; --i) add (i);
-            break;
-        case Mode::upAndDown:
-            for (int i = 0; i < n; ++i) add (i);
-            for (int i = n - 1; i >= 0; --i) add (i);
-            break;
-        case Mode::downUp:
-            for (int i = n - 1; i >= 0; --i) add (i);
-            if (n >= 3)
-                for (int i = 1; i <= n - 2; ++i) add (i);
-            break;
-        case Mode::converge:
-        case Mode::diverge:
-        {
-            for (int lo = 0, hi = n - 1; lo <= hi; ++lo, --hi)
-            {
-                add (lo);
-                if (hi != lo)
-                    add (hi);
-            }
-            if (mode == Mode::diverge)
-                std::reverse (harpPath, harpPath + len);
-            break;
-        }
-        case Mode::thumb:
-            if (n == 1)
-                add (0);
-            for (int i = 1; i < n; ++i)
-            {
-                add (0);
-                add (i);
-            }
-            break;
-        case Mode::pinky:
-            if (n == 1)
-                add (0);
-            for (int i = 0; i < n - 1; ++i)
-            {
-                add (i);
-                add (n - 1);
-            }
-            break;
-        case Mode::chord:
-            if (n > 0)
-                add (0);
-            break;
-        default:   // UP, ORDER, RANDOM, WALK
-            for (int i = 0; i < n; ++i) add (i);
-            break;
-    }
-    pathLength = len;
+    pathLength = harpPathFor (mode, poolCount, harpPath, kMaxPath);
 }
 
 void HarpEngine::placeHand (int oldPosition, int oldPathLength)
@@ -235,11 +165,11 @@ void HarpEngine::buildPool (int extra, const float* v)
 {
     const int oldPosition = position;
     const int oldPathLength = pathLength;
-    const int mode = harpInt (v, HarpIndex::mode, 0, 12);
+    const int mode = paramInt (v, HarpIndex::mode, 0, 12);
 
-    const int n = std::clamp (harpInt (v, HarpIndex::octaves, 1, 4) + extra, 1, 6);
+    const int n = std::clamp (paramInt (v, HarpIndex::octaves, 1, 4) + extra, 1, 6);
     int first = 0;
-    switch (harpInt (v, HarpIndex::octDir, 0, 2))
+    switch (paramInt (v, HarpIndex::octDir, 0, 2))
     {
         case 1:  first = 1 - n; break;      // DOWN
         case 2:  first = -(n / 2); break;   // BOTH
@@ -302,440 +232,331 @@ void HarpEngine::playHand (const StepContext& c, int offset, int note, int veloc
 }
 
 //==============================================================================
+// A step, in the order its parts run: its length, the chord, the arc and OPEN BY, the pool,
+// an empty step, the scale, REST, FREEZE, the lanes, the three draws, a silent gate, the
+// choice of note, chance, and the playing with ornaments or ratchets.
 void HarpEngine::playStep (int64_t u, int s, double d, double nextTime, const float* v)
 {
-    // 1. Timing. The step's length in samples gets the same 1e-6 guard as the step positions,
-    // so that it does not depend on where the blocks fall.
+    // The step's length in samples gets the same 1e-6 guard as the step positions, so that it
+    // does not depend on where the blocks fall.
     const double beat = beatAt (s);
     stepSamples = (int) std::clamp (std::floor ((nextTime - beat) * samplesPerBeat + 1e-6), 8.0, 1.0e9);
 
-    // 2. Chord change.
     takeChord (u, d, v);
 
-    // 3. Arc.
-    const bool arcOn = harpOn (v, HarpIndex::arcOn);
-    int arcOctaves = 0;
-    if (arcOn)
-    {
-        static constexpr double bars[4] = { 1.0, 2.0, 4.0, 8.0 };
-        const double length = numerator * bars[harpInt (v, HarpIndex::arcBars, 0, 3)];
-        const double phase = std::fmod (std::fmod (beat, length) + length, length) / length;
-        const double f = phase - std::floor (phase);
-        double g;
-        switch (harpInt (v, HarpIndex::arcShape, 0, 3))
-        {
-            case 1:  g = f < 0.9 ? f / 0.9 : 1.0 - (f - 0.9) / 0.1; break;           // RISE
-            case 2:  g = f < 0.1 ? f / 0.1 : 1.0 - (f - 0.1) / 0.9; break;           // FALL
-            case 3:  g = 0.5 - 0.5 * std::cos (4.0 * juce::MathConstants<double>::pi * f); break;   // BREATH
-            default: g = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * f); break;   // SWELL
-        }
-        arcAmount = (float) (g * harpFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f));
-        arcOctaves = roundHalfEven (arcAmount * 2.0);
-        arcPhase = (float) phase;
-    }
-    else
-    {
-        arcAmount = 0.0f;
-        arcPhase = -1.0f;
-    }
-
-    // 4. Open.
-    float o = 0.0f;
-    switch (harpInt (v, HarpIndex::openSource, 0, 3))
-    {
-        case 1:  o = (float) lastVelocity / 127.0f; break;
-        case 2:  o = pressure; break;
-        case 3:  o = modWheel; break;
-        default: break;
-    }
-    openAmount = o * harpFloat (v, HarpIndex::openDepth, 0.0f, 1.0f);
-    const int extra = (arcOn && harpOn (v, HarpIndex::arcOctaves) ? arcOctaves : 0)
-                    + roundHalfEven (openAmount * 2.0);
-
-    // 5. Pool.
+    const bool arcOn = paramOn (v, HarpIndex::arcOn);
+    runArc (beat, arcOn, v);
+    openAmount = harpOpenAmount (paramInt (v, HarpIndex::openSource, 0, 3), lastVelocity, pressure, modWheel,
+                                 paramFloat (v, HarpIndex::openDepth, 0.0f, 1.0f));
+    const int extra = harpExtraOctaves (arcOn && paramOn (v, HarpIndex::arcOctaves), arcAmount, openAmount);
     if (chordChanged || extra != extraOctaves)
         buildPool (extra, v);
 
-    // 6. No strings: the step is remembered for a late catch and the lanes start over.
     if (poolCount == 0)
     {
-        emptyStepIndex = u;
-        emptyStepSample = samplesBefore + s;
-        emptyStepNext = nextTime;
-        laneCounter = 0;
-        stepsPlayed = 0;
+        rememberEmptyStep (u, s, nextTime);
         return;
     }
     emptyStepIndex = -1;
 
-    const int keyValue = harpInt (v, HarpIndex::key, 0, 12);
-    scalePitchClasses (scaleMask, keyValue > 11 ? rootPc : keyValue, harpInt (v, HarpIndex::scale, 0, 13),
+    const int keyValue = paramInt (v, HarpIndex::key, 0, 12);
+    scalePitchClasses (scaleMask, keyValue > 11 ? rootPc : keyValue, paramInt (v, HarpIndex::scale, 0, 13),
                        chordNotes, chordCount);
 
-    const bool reverse = harpOn (v, HarpIndex::reverse);
-    auto endStep = [this, reverse] (bool countHistory)
-    {
-        if (countHistory)
-            historyCount = std::min (historyCount + 1, kHistorySlots);
-        laneCounter += reverse ? -1 : 1;
-        ++stepsPlayed;
-    };
-    auto nextSlot = [this] { historySlot = (historySlot + 1) % kHistorySlots; };
-
-    // 7. REST lifts the hand; the lanes go on.
-    if (harpOn (v, HarpIndex::rest))
+    // REST lifts the hand; the lanes go on.
+    const bool reverse = paramOn (v, HarpIndex::reverse);
+    if (paramOn (v, HarpIndex::rest))
     {
         frozen = false;
-        endStep (false);
+        finishStep (reverse, false);
         return;
     }
 
-    const StepContext context {
-        v, d, s, historySlot,
-        0,
-        harpOn (v, HarpIndex::handsOn),
-        harpInt (v, HarpIndex::handsSplit, 0, 1) == 1,
-        sortedPool[sortedCount / 2],
-        harpInt (v, HarpIndex::leftOctave, -2, 2),
-        harpInt (v, HarpIndex::leftChannel, 1, 16),
-        harpInt (v, HarpIndex::channelOut, 1, 16)
-    };
-
-    // 8. FREEZE replays the last steps; the lanes, the history and the hand stand still.
-    if (harpOn (v, HarpIndex::freeze) && historyCount > 0)
+    // FREEZE replays the last steps; the lanes, the history and the hand stand still.
+    if (paramOn (v, HarpIndex::freeze) && historyCount > 0)
     {
-        if (! frozen)
-        {
-            frozen = true;
-            freezeAnchor = historySlot;
-            freezeCount = 0;
-        }
-        const int len = std::clamp (harpInt (v, HarpIndex::freezeLength, 1, 8), 1, std::min (historyCount, kHistorySlots));
-        const int slot = (((freezeAnchor - len + freezeCount % len) % kHistorySlots) + kHistorySlots) % kHistorySlots;
-        freezeCount = (freezeCount + 1) % 840;   // 840 is a multiple of every length 1..8
-        for (int i = 0; i < historyNotes[slot]; ++i)
-        {
-            const StepRecord& r = history[slot][i];
-            emit (s + (int) (r.start * (float) stepSamples), r.note, r.velocity, r.channel,
-                  std::max ((int) (r.length * (float) stepSamples), 8), r.leftHand ? 1 : 0, v, d);
-        }
+        replayFrozen (s, d, v);
         return;
     }
     frozen = false;
 
-    // 9. Lanes.
-    const int64_t k = laneCounter;
-    laneCounterAtStep = k;
-    historyNotes[historySlot] = 0;
-    const bool lanesOn = harpOn (v, HarpIndex::lanesOn);
-    auto lane = [&] (int i, float neutral)
-    {
-        if (! lanesOn || ! harpOn (v, HarpIndex::laneOnBase + i))
-            return neutral;
-        const int length = harpInt (v, HarpIndex::laneLengthBase + i, 1, 32);
-        const float x = liveLanes.lane[i][((k % length) + length) % length];
-        return std::isfinite (x) ? x : neutral;
-    };
-    const int noteRole = std::clamp (roundHalfEven (lane (0, 0.0f)), 0, 12);
-    const int octaveShift = std::clamp (roundHalfEven (lane (1, 0.0f)), -2, 2) * 12;
-    const float velocityLane = lane (2, 0.75f);
-    float gate = lane (3, 0.5f);
-    int ratchets = std::clamp (roundHalfEven (lane (4, 1.0f)), 1, 4);
-    float chance = lane (5, 1.0f);
-    int ornament = std::clamp (roundHalfEven (lane (6, 0.0f)), 0, 5);
-    if (harpOn (v, HarpIndex::fill))
-    {
-        if (ratchets < 3)
-            ratchets = 2;
-        chance = 1.0f;
-        gate = std::max (gate, 0.5f);
-    }
+    const HarpLaneStep lane = readLanes (v);
 
-    // 10. Three draws on every step that gets here.
+    // Three draws on every step that gets here.
     const uint32_t r1 = draw();
     const uint32_t r2 = draw();
     const uint32_t r3 = draw();
 
-    // 11. A gate at zero rests without moving the hand.
-    if (gate <= 0.001f)
+    // A gate at zero rests without moving the hand.
+    if (lane.gate <= 0.001f)
     {
-        nextSlot();
-        endStep (true);
+        finishStep (reverse, true);
         return;
     }
 
-    // 12. The note or chord.
-    const int mode = harpInt (v, HarpIndex::mode, 0, 12);
+    ChosenNotes chosen;
+    chooseNotes (chosen, lane.noteRole, reverse, v);
+
+    // Chance: a missed step still moves the hand.
+    if (lane.chance <= drawToFloat (r1))
+    {
+        if (chosen.single)
+            lastNote = chosen.notes[0];
+        finishStep (reverse, true);
+        return;
+    }
+
+    StepContext c = stepContext (s, d, v);
+    c.shift = lane.octaveShift + (paramOn (v, HarpIndex::octUp) ? 12 : 0) - (paramOn (v, HarpIndex::octDown) ? 12 : 0);
+
+    int ornament = lane.ornament;
+    if (ornament == HarpOrnament::none && arcOn && paramOn (v, HarpIndex::arcOrnaments))
+        ornament = harpArcOrnament (drawToFloat (r2), arcAmount);
+    const int ratchets = harpOpenRatchets (lane.ratchets, openAmount, drawToFloat (r3));
+
+    playChosen (c, chosen, lane, ornament, ratchets, arcOn);
+
+    if (chosen.single)
+    {
+        if (lastNote >= 0 && chosen.notes[0] != lastNote)
+            direction = chosen.notes[0] > lastNote ? 1 : -1;
+        lastNote = chosen.notes[0];
+    }
+    finishStep (reverse, true);
+}
+
+//==============================================================================
+void HarpEngine::runArc (double beat, bool arcOn, const float* v)
+{
+    if (! arcOn)
+    {
+        arcAmount = 0.0f;
+        arcPhase = -1.0f;
+        return;
+    }
+    const auto arc = harpArcAt (beat, numerator, paramInt (v, HarpIndex::arcBars, 0, 3),
+                                paramInt (v, HarpIndex::arcShape, 0, 3),
+                                paramFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f));
+    arcAmount = arc.amount;
+    arcPhase = arc.phase;
+}
+
+void HarpEngine::rememberEmptyStep (int64_t u, int s, double nextTime)
+{
+    // No strings: the step is remembered for a late catch and the lanes start over.
+    emptyStepIndex = u;
+    emptyStepSample = samplesBefore + s;
+    emptyStepNext = nextTime;
+    laneCounter = 0;
+    stepsPlayed = 0;
+}
+
+void HarpEngine::finishStep (bool reverse, bool countHistory)
+{
+    if (countHistory)
+    {
+        historySlot = (historySlot + 1) % kHistorySlots;
+        historyCount = std::min (historyCount + 1, kHistorySlots);
+    }
+    laneCounter += reverse ? -1 : 1;
+    ++stepsPlayed;
+}
+
+void HarpEngine::replayFrozen (int s, double d, const float* v)
+{
+    if (! frozen)
+    {
+        frozen = true;
+        freezeAnchor = historySlot;
+        freezeCount = 0;
+    }
+    const int len = std::clamp (paramInt (v, HarpIndex::freezeLength, 1, 8), 1, std::min (historyCount, kHistorySlots));
+    const int slot = (((freezeAnchor - len + freezeCount % len) % kHistorySlots) + kHistorySlots) % kHistorySlots;
+    freezeCount = (freezeCount + 1) % 840;   // 840 is a multiple of every length 1..8
+    for (int i = 0; i < historyNotes[slot]; ++i)
+    {
+        const StepRecord& r = history[slot][i];
+        emit (s + (int) (r.start * (float) stepSamples), r.note, r.velocity, r.channel,
+              std::max ((int) (r.length * (float) stepSamples), 8), r.leftHand ? 1 : 0, v, d);
+    }
+}
+
+HarpLaneStep HarpEngine::readLanes (const float* v)
+{
+    laneCounterAtStep = laneCounter;
+    historyNotes[historySlot] = 0;
+
+    const bool lanesOn = paramOn (v, HarpIndex::lanesOn);
+    bool on[talv::morvatek::kLaneCount];
+    int length[talv::morvatek::kLaneCount];
+    for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
+    {
+        on[i] = lanesOn && paramOn (v, HarpIndex::laneOnBase + i);
+        length[i] = paramInt (v, HarpIndex::laneLengthBase + i, 1, 32);
+    }
+    return harpLaneStep (liveLanes, on, length, laneCounter, paramOn (v, HarpIndex::fill));
+}
+
+HarpEngine::StepContext HarpEngine::stepContext (int s, double d, const float* v) const
+{
+    return {
+        v, d, s, historySlot,
+        0,
+        paramOn (v, HarpIndex::handsOn),
+        paramInt (v, HarpIndex::handsSplit, 0, 1) == 1,
+        sortedPool[sortedCount / 2],
+        paramInt (v, HarpIndex::leftOctave, -2, 2),
+        paramInt (v, HarpIndex::leftChannel, 1, 16),
+        paramInt (v, HarpIndex::channelOut, 1, 16)
+    };
+}
+
+//==============================================================================
+void HarpEngine::chooseNotes (ChosenNotes& chosen, int noteRole, bool reverse, const float* v)
+{
     const int n = poolCount;
-    int notes[kMaxStrings];
-    int velocities[kMaxStrings];
-    int count = 0;
-    bool single = true;
-    int passingTarget = -1;   // the path's next string, for PASSING
+    chosen.count = 0;
+    chosen.single = true;
+    chosen.passingTarget = -1;
+    chosen.handsChoice = noteRole == 0;
 
-    if (noteRole == 0)
+    if (noteRole != 0)
     {
-        if (mode == Mode::chord)
-        {
-            single = false;
-            for (int i = 0; i < n; ++i)
-            {
-                const int j = reverse ? n - 1 - i : i;
-                notes[count] = pool[j].note;
-                velocities[count++] = pool[j].velocity;
-            }
-        }
-        else
-        {
-            int index;
-            if (mode == Mode::walk)
-            {
-                currentString = std::clamp (currentString, 0, n - 1);
-                if (n >= 2)
-                {
-                    const uint32_t r4 = draw();
-                    int step = ((r4 >> 30) & 1) != 0 ? 1 : -1;
-                    if (currentString + step < 0 || currentString + step >= n)
-                        step = -step;
-                    currentString += step;
-                }
-                index = std::clamp (currentString, 0, n - 1);
-            }
-            else if (mode == Mode::random)
-            {
-                const uint64_t r4 = draw();
-                if (n >= 2 && lastRandom >= 0 && lastRandom < n)
-                {
-                    index = (int) ((r4 * (uint64_t) (n - 1)) >> 32);
-                    if (index >= lastRandom)
-                        ++index;
-                }
-                else
-                {
-                    index = (int) ((r4 * (uint64_t) std::max (n, 1)) >> 32);
-                }
-            }
-            else
-            {
-                const int pl = std::max (pathLength, 1);
-                position = ((position % pl) + pl) % pl;
-                index = std::clamp (harpPath[position], 0, n - 1);
-                position = (((position + (reverse ? -1 : 1)) % pl) + pl) % pl;
-                passingTarget = pool[std::clamp (harpPath[position], 0, n - 1)].note;
-            }
-            lastRandom = index;
-            notes[0] = pool[index].note;
-            velocities[0] = pool[index].velocity;
-            count = 1;
-        }
-    }
-    else
-    {
-        const int bass = sortedPool[0];
-        const int top = sortedPool[sortedCount - 1];
-        auto lowestWithPc = [&] (int pc)
-        {
-            for (int i = 0; i < sortedCount; ++i)
-                if (sortedPool[i] % 12 == ((pc % 12) + 12) % 12)
-                    return sortedPool[i];
-            return -1;
-        };
-        auto firstOf = [&] (std::initializer_list<int> intervals, int fallback)
-        {
-            for (int iv : intervals)
-                if (const int x = lowestWithPc (rootPc + iv); x >= 0)
-                    return x;
-            return fallback;
-        };
-
-        int x = bass;
-        switch (noteRole)
-        {
-            case 1: x = bass; break;
-            case 2: case 3: case 4: case 5:
-                x = std::min (sortedPool[(noteRole - 1) % sortedCount] + 12 * ((noteRole - 1) / sortedCount), 127);
-                break;
-            case 6: x = top; break;
-            case 7: x = firstOf ({ 0 }, bass); break;
-            case 8: x = firstOf ({ 4, 3, 2, 5 }, bass); break;
-            case 9: x = firstOf ({ 7, 6, 8 }, bass); break;
-            case 10: x = firstOf ({ 10, 11, 9 }, top); break;
-            case 11:
-            {
-                x = top;
-                for (int i = 0; i < n; ++i)
-                    if (pool[i].note == lastKey)
-                        x = lastKey;
-                break;
-            }
-            default: x = lastNote >= 0 ? lastNote : bass; break;   // REPEAT
-        }
-
-        // The velocity of the string nearest in pitch.
-        int nearest = 0;
-        for (int i = 1; i < n; ++i)
-            if (std::abs (pool[i].note - x) < std::abs (pool[nearest].note - x))
-                nearest = i;
-        notes[0] = x;
-        velocities[0] = pool[nearest].velocity;
-        count = 1;
-    }
-
-    // 13. Chance: a missed step still moves the hand.
-    if (chance <= drawToFloat (r1))
-    {
-        if (single)
-            lastNote = notes[0];
-        nextSlot();
-        endStep (true);
+        const int x = harpRoleNote (noteRole, sortedPool, sortedCount, rootPc, lastKey, lastNote);
+        const int nearest = harpNearestString (n, x, [this] (int i) { return pool[i].note; });
+        chosen.notes[0] = x;
+        chosen.velocities[0] = pool[nearest].velocity;
+        chosen.count = 1;
         return;
     }
 
-    // 15. Playing.
-    StepContext c = context;
-    c.shift = octaveShift + (harpOn (v, HarpIndex::octUp) ? 12 : 0) - (harpOn (v, HarpIndex::octDown) ? 12 : 0);
-
-    // Ornament from the arc.
-    if (ornament == Ornament::none && arcOn && harpOn (v, HarpIndex::arcOrnaments))
+    const int mode = paramInt (v, HarpIndex::mode, 0, 12);
+    if (mode == Mode::chord)
     {
-        const float x = drawToFloat (r2);
-        const float a = arcAmount;
-        if (x < 0.15f * a)
-            ornament = Ornament::mordent;
-        else if (x < 0.3f * a)
-            ornament = Ornament::passing;
-        else if (x < 0.45f * a)
-            ornament = Ornament::grace;
+        chosen.single = false;
+        for (int i = 0; i < n; ++i)
+        {
+            const int j = reverse ? n - 1 - i : i;
+            chosen.notes[chosen.count] = pool[j].note;
+            chosen.velocities[chosen.count++] = pool[j].velocity;
+        }
+        return;
     }
 
-    // Ratchets from OPEN BY.
-    if (openAmount > 0.5f && (openAmount - 0.5f) * 1.6f > drawToFloat (r3))
-        ratchets = std::max (ratchets, openAmount > 0.85f ? 3 : 2);
+    const int index = mode == Mode::walk     ? walkString()
+                    : mode == Mode::random ? randomString()
+                                           : pathString (reverse, chosen);
+    lastRandom = index;
+    chosen.notes[0] = pool[index].note;
+    chosen.velocities[0] = pool[index].velocity;
+    chosen.count = 1;
+}
 
-    // Arc factors.
-    double velocityFactor = 1.0, gateFactor = 1.0;
+int HarpEngine::walkString()
+{
+    const int n = poolCount;
+    currentString = std::clamp (currentString, 0, n - 1);
+    if (n >= 2)
+    {
+        const uint32_t r4 = draw();
+        int step = ((r4 >> 30) & 1) != 0 ? 1 : -1;
+        if (currentString + step < 0 || currentString + step >= n)
+            step = -step;
+        currentString += step;
+    }
+    return std::clamp (currentString, 0, n - 1);
+}
+
+int HarpEngine::randomString()
+{
+    const int n = poolCount;
+    const uint64_t r4 = draw();
+    if (n >= 2 && lastRandom >= 0 && lastRandom < n)
+    {
+        // Never the same string twice running.
+        int index = (int) ((r4 * (uint64_t) (n - 1)) >> 32);
+        if (index >= lastRandom)
+            ++index;
+        return index;
+    }
+    return (int) ((r4 * (uint64_t) std::max (n, 1)) >> 32);
+}
+
+int HarpEngine::pathString (bool reverse, ChosenNotes& chosen)
+{
+    const int n = poolCount;
+    const int pl = std::max (pathLength, 1);
+    position = ((position % pl) + pl) % pl;
+    const int index = std::clamp (harpPath[position], 0, n - 1);
+    position = (((position + (reverse ? -1 : 1)) % pl) + pl) % pl;
+    chosen.passingTarget = pool[std::clamp (harpPath[position], 0, n - 1)].note;
+    return index;
+}
+
+//==============================================================================
+void HarpEngine::playChosen (const StepContext& c, const ChosenNotes& chosen, const HarpLaneStep& lane,
+                             int ornament, int ratchets, bool arcOn)
+{
+    const float* v = c.values;
+    HarpArcFactors factors;
     if (arcOn)
-    {
-        const double depth = harpFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f);
-        if (harpOn (v, HarpIndex::arcVelocity))
-            velocityFactor = ((double) arcAmount - 0.5 * depth) * 0.6 + 1.0;
-        if (harpOn (v, HarpIndex::arcGate))
-            gateFactor = std::max (((double) arcAmount - 0.5 * depth) * 1.2 + 1.0, 0.15);
-    }
+        factors = harpArcFactors (arcAmount, paramFloat (v, HarpIndex::arcDepth, 0.0f, 1.0f),
+                                  paramOn (v, HarpIndex::arcVelocity), paramOn (v, HarpIndex::arcGate));
 
-    const double gateRatio = 2.0 * gate * harpFloat (v, HarpIndex::gate, 0.05f, 2.0f) * gateFactor;
+    const double gateRatio = 2.0 * lane.gate * paramFloat (v, HarpIndex::gate, 0.05f, 2.0f) * factors.gate;
     const int gateSamples = std::max ((int) std::min (gateRatio * stepSamples, 1.0e9), 8);
-    const bool fixedVelocity = harpInt (v, HarpIndex::velMode, 0, 1) == 1;
-    const int fixed = harpInt (v, HarpIndex::velocity, 1, 127);
-    auto baseOf = [&] (int i) { return fixedVelocity ? fixed : velocities[i]; };
+    const bool fixedVelocity = paramInt (v, HarpIndex::velMode, 0, 1) == 1;
+    const int fixed = paramInt (v, HarpIndex::velocity, 1, 127);
+    auto baseOf = [&] (int i) { return fixedVelocity ? fixed : chosen.velocities[i]; };
     auto mainVelocity = [&] (int base, double fade)
     {
-        return std::clamp (roundHalfEven ((double) base * velocityLane / 0.75 * velocityFactor * fade), 1, 127);
+        return std::clamp (roundHalfEven ((double) base * lane.velocity / 0.75 * factors.velocity * fade), 1, 127);
     };
 
-    if (ornament != Ornament::none && single)
+    if (ornament != HarpOrnament::none && chosen.single)
     {
-        const int key = notes[0];
-        const float I = (float) stepSamples;
-        const int rest = std::min (stepSamples, gateSamples);
+        const int key = chosen.notes[0];
         const int main = mainVelocity (baseOf (0), 1.0);
         const int soft = std::max (roundHalfEven (main * 0.82), 1);
+        int lower = 0, upper = 127;
+        harpScaleNeighbours (scaleMask, key, lower, upper);
 
-        int upper = 127;
-        for (int x = key + 1; x <= 126; ++x)
-            if (x >= 0 && scaleMask[x % 12])
-            {
-                upper = x;
-                break;
-            }
-        int lower = 0;
-        for (int x = key - 1; x >= 1; --x)
-            if (x <= 127 && scaleMask[x % 12])
-            {
-                lower = x;
-                break;
-            }
-
-        switch (ornament)
+        int passingNote = key;
+        if (ornament == HarpOrnament::passing)
         {
-            case Ornament::grace:
-                playHand (c, 0, lower, soft, (int) (0.11f * I));
-                playHand (c, (int) (0.12f * I), key, main, std::max (rest - (int) (0.12f * I), 8));
-                break;
-            case Ornament::mordent:
-                playHand (c, 0, key, main, (int) (0.15f * I));
-                playHand (c, (int) (0.167f * I), upper, soft, (int) (0.15f * I));
-                playHand (c, (int) (0.333f * I), key, soft, std::max (rest - (int) (0.333f * I), 8));
-                break;
-            case Ornament::trill:
-            {
-                const int len = (int) (I / 6.0f * 0.9f);
-                playHand (c, 0, key, main, len);
-                playHand (c, (int) (I / 6.0f), upper, soft, len);
-                playHand (c, (int) (2.0f * I / 6.0f), key, soft, len);
-                playHand (c, (int) (3.0f * I / 6.0f), upper, soft, len);
-                playHand (c, (int) (4.0f * I / 6.0f), key, soft, std::max (rest - (int) (0.6666667f * I), 8));
-                break;
-            }
-            case Ornament::turn:
-            {
-                const int len = (int) (0.22f * I);
-                playHand (c, 0, upper, soft, len);
-                playHand (c, (int) (0.25f * I), key, main, len);
-                playHand (c, (int) (0.5f * I), lower, soft, len);
-                playHand (c, (int) (0.75f * I), key, soft, std::max (rest - (int) (0.75f * I), 8));
-                break;
-            }
-            default:   // PASSING
-            {
-                int dir = direction;
-                if (noteRole == 0 && passingTarget >= 0)
-                {
-                    if (passingTarget > key)
-                        dir = 1;
-                    else if (passingTarget < key)
-                        dir = -1;
-                }
-                const int len = std::min ((int) (0.46f * I), gateSamples);
-                playHand (c, 0, key, main, len);
-                playHand (c, (int) (0.5f * I), transposeInScale (keyValue, rootPc, harpInt (v, HarpIndex::scale, 0, 13),
-                                                                 chordNotes, chordCount, key, dir),
-                          soft, len);
-                break;
-            }
+            const int dir = harpPassingDirection (direction, chosen.handsChoice, chosen.passingTarget, key);
+            passingNote = transposeInScale (paramInt (v, HarpIndex::key, 0, 12), rootPc,
+                                            paramInt (v, HarpIndex::scale, 0, 13), chordNotes, chordCount, key, dir);
+        }
+
+        HarpOrnamentNote notes[5];
+        const int count = harpOrnamentNotes (notes, ornament, key, lower, upper, passingNote, main, soft,
+                                             stepSamples, gateSamples);
+        for (int i = 0; i < count; ++i)
+            playHand (c, notes[i].offset, notes[i].note, notes[i].velocity, notes[i].length);
+        return;
+    }
+
+    // Ratchets: R notes (a chord strummed) spread over the step by RATCHET SHAPE, fading by
+    // RATCHET FADE.
+    const float I = (float) stepSamples;
+    const double e = std::pow (2.0, -(double) paramFloat (v, HarpIndex::ratchetShape, -1.0f, 1.0f));
+    const double fade = paramFloat (v, HarpIndex::ratchetFade, 0.0f, 1.0f);
+    const bool strum = ! chosen.single && chosen.handsChoice;
+    const double strumAmount = paramFloat (v, HarpIndex::strum, 0.0f, 1.0f);
+    const int R = ratchets;
+    for (int i = 0; i < R; ++i)
+    {
+        const int start = (int) (std::pow ((double) i / R, e) * I);
+        const int end = (int) (std::pow ((double) (i + 1) / R, e) * I);
+        const int length = R == 1 ? gateSamples : std::max ((int) ((end - start) * std::min (gateRatio, 0.92)), 8);
+        const double spread = strum ? (end - start) * strumAmount * 0.5 : 0.0;
+        const double fadeFactor = 1.0 - i * fade / R;
+        for (int j = 0; j < chosen.count; ++j)
+        {
+            const int late = strum ? (int) (j * spread / chosen.count) : 0;
+            playHand (c, start + late, chosen.notes[j], mainVelocity (baseOf (j), fadeFactor),
+                      std::max (length - late, 8));
         }
     }
-    else
-    {
-        const float I = (float) stepSamples;
-        const double e = std::pow (2.0, -(double) harpFloat (v, HarpIndex::ratchetShape, -1.0f, 1.0f));
-        const double fade = harpFloat (v, HarpIndex::ratchetFade, 0.0f, 1.0f);
-        const bool strum = mode == Mode::chord && noteRole == 0;
-        const double strumAmount = harpFloat (v, HarpIndex::strum, 0.0f, 1.0f);
-        const int R = ratchets;
-        for (int i = 0; i < R; ++i)
-        {
-            const int start = (int) (std::pow ((double) i / R, e) * I);
-            const int end = (int) (std::pow ((double) (i + 1) / R, e) * I);
-            const int length = R == 1 ? gateSamples
-                                      : std::max ((int) ((end - start) * std::min (gateRatio, 0.92)), 8);
-            const double spread = strum ? (end - start) * strumAmount * 0.5 : 0.0;
-            const double fadeFactor = 1.0 - i * fade / R;
-            for (int j = 0; j < count; ++j)
-            {
-                const int late = strum ? (int) (j * spread / count) : 0;
-                playHand (c, start + late, notes[j], mainVelocity (baseOf (j), fadeFactor),
-                          std::max (length - late, 8));
-            }
-        }
-    }
-
-    if (single)
-    {
-        if (lastNote >= 0 && notes[0] != lastNote)
-            direction = notes[0] > lastNote ? 1 : -1;
-        lastNote = notes[0];
-    }
-    nextSlot();
-    endStep (true);
 }

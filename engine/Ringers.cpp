@@ -1,4 +1,5 @@
 #include "engine/TowerEngine.h"
+#include "engine/ParamValues.h"
 #include "engine/Cards.h"
 
 #include <algorithm>
@@ -76,8 +77,8 @@ void TowerEngine::ringRingers() noexcept
 {
     bool anyClip = false;
     for (int r = 0; r < 4; ++r)
-        if (ringerFloat (r, TowerIndex::rOn) > 0.5f
-            && clampInt (ringerValue (r, TowerIndex::rMethod), 0, 8) == RowStepper::methodClip
+        if (ringerOn (r, TowerIndex::rOn)
+            && ringerInt (r, TowerIndex::rMethod, 0, 8) == RowStepper::methodClip
             && liveMaterial.clips[r].count > 0)
             anyClip = true;
 
@@ -89,13 +90,13 @@ void TowerEngine::ringRingers() noexcept
     for (int r = 0; r < 4; ++r)
     {
         auto& ringer = ringers[r];
-        const double rate = towerRateBeats[clampInt (ringerValue (r, TowerIndex::rRate), 0, 8)];
+        const double rate = towerRateBeats[ringerInt (r, TowerIndex::rRate, 0, 8)];
 
         if (jump || std::abs (rate - ringer.lastRate) > 1e-9)
             ringer.lastStep = stepIndex (std::ceil (blockStart / rate - 1e-9)) - 1;
         ringer.lastRate = rate;
 
-        const bool on = ringerFloat (r, TowerIndex::rOn) > 0.5f;
+        const bool on = ringerOn (r, TowerIndex::rOn);
         const bool asleep = r > 0 && dayActive && (double) dayLight < 0.22 * r;
         if (! on || asleep)
         {
@@ -103,7 +104,7 @@ void TowerEngine::ringRingers() noexcept
             continue;
         }
 
-        const int method = clampInt (ringerValue (r, TowerIndex::rMethod), 0, 8);
+        const int method = ringerInt (r, TowerIndex::rMethod, 0, 8);
         if (method == RowStepper::methodClip)
         {
             const auto& clip = liveMaterial.clips[r];
@@ -157,11 +158,11 @@ void TowerEngine::ringStep (int r, double t, double rate) noexcept
     const int64_t sample = stepSample (t, blockStart, samplesPerBeat);
 
     Card card;
-    cardPattern (card, ringerValue (r, TowerIndex::rCard), ringerValue (r, TowerIndex::rPulses),
-                 ringerValue (r, TowerIndex::rSteps), ringerValue (r, TowerIndex::rRotate),
+    cardPattern (card, ringerInt (r, TowerIndex::rCard, 0, 13), ringerInt (r, TowerIndex::rPulses, 1, 32),
+                 ringerInt (r, TowerIndex::rSteps, 1, 32), ringerInt (r, TowerIndex::rRotate, 0, 31),
                  liveMaterial.cards[r]);
     const int64_t c = ringer.cardStep++;
-    int v = cardValue (card, c, clampInt (ringerValue (r, TowerIndex::rShift), 0, 7));
+    int v = cardValue (card, c, ringerInt (r, TowerIndex::rShift, 0, 7));
     if (v == 0 && daylightFills (c, r, dayLight))
         v = 1;
 
@@ -174,12 +175,12 @@ void TowerEngine::ringStep (int r, double t, double rate) noexcept
         return;
 
     const int count = bells.count;
-    const int octave = 12 * clampInt (ringerValue (r, TowerIndex::rOctave), -3, 3);
+    const int octave = 12 * ringerInt (r, TowerIndex::rOctave, -3, 3);
     const double human = values[TowerIndex::human];
     const double weight = values[TowerIndex::weight];
     const double gate = ringerFloat (r, TowerIndex::rGate);
-    const double velocity = ringerValue (r, TowerIndex::rVelocity);
-    const int channel = clampInt (ringerValue (r, TowerIndex::rChannel), 1, 16);
+    const double velocity = ringerInt (r, TowerIndex::rVelocity, 1, 127);
+    const int channel = ringerInt (r, TowerIndex::rChannel, 1, 16);
     const double accent = v == 2 ? 1.0 : 0.82;
     const double stroke = (stepper.changes & 1) == 0 ? 1.0 : 0.94;   // handstroke, backstroke
 
@@ -254,7 +255,7 @@ void TowerEngine::ringStep (int r, double t, double rate) noexcept
     {
         ringer.place = 0;
         nextRow (r);
-        if (isOn (TowerIndex::gap) && (stepper.changes & 1) == 0)
+        if (paramOn (values, TowerIndex::gap) && (stepper.changes & 1) == 0)
             ringer.gapPending = true;
     }
 }
@@ -268,22 +269,22 @@ void TowerEngine::ringClip (int r, double rate) noexcept
         return;
 
     Card card;
-    cardPattern (card, ringerValue (r, TowerIndex::rCard), ringerValue (r, TowerIndex::rPulses),
-                 ringerValue (r, TowerIndex::rSteps), ringerValue (r, TowerIndex::rRotate),
+    cardPattern (card, ringerInt (r, TowerIndex::rCard, 0, 13), ringerInt (r, TowerIndex::rPulses, 1, 32),
+                 ringerInt (r, TowerIndex::rSteps, 1, 32), ringerInt (r, TowerIndex::rRotate, 0, 31),
                  liveMaterial.cards[r]);
-    const int shift = clampInt (ringerValue (r, TowerIndex::rShift), 0, 7);
+    const int shift = ringerInt (r, TowerIndex::rShift, 0, 7);
 
     bool bellClass[12] = {};
-    const bool rekey = isOn (TowerIndex::rekey (r)) && bells.count > 0;
+    const bool rekey = paramOn (values, TowerIndex::rekey (r)) && bells.count > 0;
     for (int i = 0; i < bells.count; ++i)
         bellClass[((bells.note[i] % 12) + 12) % 12] = true;
 
-    const bool reverse = isOn (TowerIndex::reverse (r));
-    const int octave = 12 * clampInt (ringerValue (r, TowerIndex::rOctave), -3, 3);
+    const bool reverse = paramOn (values, TowerIndex::reverse (r));
+    const int octave = 12 * ringerInt (r, TowerIndex::rOctave, -3, 3);
     const double human = values[TowerIndex::human];
     const double gate = ringerFloat (r, TowerIndex::rGate);
-    const double velocity = ringerValue (r, TowerIndex::rVelocity);
-    const int channel = clampInt (ringerValue (r, TowerIndex::rChannel), 1, 16);
+    const double velocity = ringerInt (r, TowerIndex::rVelocity, 1, 127);
+    const int channel = ringerInt (r, TowerIndex::rChannel, 1, 16);
     const int count = clampInt (clip.count, 0, 512);
 
     for (int64_t k = stepIndex (std::floor (blockStart / clipBeats)); (double) k * clipBeats < blockEnd; ++k)

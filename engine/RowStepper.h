@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ChoiceLists.h"
+
 #include <cstdint>
 
 // The change-ringing state of one ringer: which row of its bells comes next.
@@ -13,11 +15,12 @@
 // (96 bytes) and every method works on the audio thread.
 struct RowStepper
 {
-    // The METHOD choices, in their order.
+    // The METHOD choices under the stepper's own names.
     enum : int32_t
     {
-        methodRounds = 0, methodHunt = 1, methodBob = 2, methodGrandsire = 3, methodAdd = 4,
-        methodShed = 5, methodMirror = 6, methodFire = 7, methodClip = 8
+        methodRounds = MethodChoice::rounds, methodHunt = MethodChoice::hunt, methodBob = MethodChoice::bob,
+        methodGrandsire = MethodChoice::grandsire, methodAdd = MethodChoice::add, methodShed = MethodChoice::shed,
+        methodMirror = MethodChoice::mirror, methodFire = MethodChoice::fire, methodClip = MethodChoice::clip
     };
 
     // Calls.

@@ -1,4 +1,5 @@
 #include "engine/TowerEngine.h"
+#include "engine/ParamValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +50,11 @@ void TowerEngine::chooseBells() noexcept
     const int32_t* keys = keysHeld ? heldKeys : latchedKeys;
     const int n = keysHeld ? heldCount : latchedCount;
 
-    const int key = clampInt ((int) values[TowerIndex::key], 0, 11);
-    const int scale = clampInt ((int) values[TowerIndex::scale], 0, 7);
-    const int bellsWanted = clampInt ((int) values[TowerIndex::bells], 3, 8);
+    const int key = paramInt (values, TowerIndex::key, 0, 11);
+    const int scale = paramInt (values, TowerIndex::scale, 0, 7);
+    const int bellsWanted = paramInt (values, TowerIndex::bells, 3, 8);
     const float spread = values[TowerIndex::spread];
-    const int low = clampInt ((int) values[TowerIndex::low], 0, 127);
+    const int low = paramInt (values, TowerIndex::low, 0, 127);
 
     // The chord's pitch classes on the bells, moving as little as possible from the last ones.
     auto voice = [&] (BellSet& voiced, const ChordIntervals& chord, int root)
@@ -72,7 +73,7 @@ void TowerEngine::chooseBells() noexcept
     {
         source = 1;
         const int last = keys[n - 1];
-        const int input = clampInt ((int) values[TowerIndex::input], 0, 2);
+        const int input = paramInt (values, TowerIndex::input, 0, 2);
         if (input == 2)
         {
             bellPartials (result, last, bellsWanted);
@@ -94,7 +95,7 @@ void TowerEngine::chooseBells() noexcept
         source = 2;
         result = liveMaterial.bells;
     }
-    else if (clockRuns && isOn (TowerIndex::townOn) && liveMaterial.chordCount > 0)
+    else if (clockRuns && paramOn (values, TowerIndex::townOn) && liveMaterial.chordCount > 0)
     {
         const int chords = std::min (16, (int) liveMaterial.chordCount);
         const double bar = std::floor (blockStart / (double) numerator);
@@ -148,7 +149,7 @@ void TowerEngine::chooseBells() noexcept
     // pitches alone keep each ringer where it is.
     for (int r = 0; r < 4; ++r)
     {
-        const int method = clampInt (ringerValue (r, TowerIndex::rMethod), 0, 8);
+        const int method = ringerInt (r, TowerIndex::rMethod, 0, 8);
         if (ringers[r].stepper.bellCount != bells.count || ringers[r].stepper.method != method)
             restartRinger (r, bells.count, method);
     }

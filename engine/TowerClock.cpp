@@ -1,4 +1,5 @@
 #include "engine/TowerEngine.h"
+#include "engine/ParamValues.h"
 #include "engine/MidiOut.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void TowerEngine::runBlock (juce::MidiBuffer& io, const float* towerValues, cons
 
     readInput (io);
 
-    if (! isOn (TowerIndex::latch))
+    if (! paramOn (values, TowerIndex::latch))
         latchedCount = 0;
     keysHeld = heldCount > 0;
     if (allNotesOff.exchange (false))
@@ -124,9 +125,9 @@ void TowerEngine::takeMaterial() noexcept
 
 void TowerEngine::readInput (const juce::MidiBuffer& input) noexcept
 {
-    const bool callKeys = isOn (TowerIndex::callKeys);
-    const bool latch = isOn (TowerIndex::latch);
-    const bool thru = isOn (TowerIndex::thru);
+    const bool callKeys = paramOn (values, TowerIndex::callKeys);
+    const bool latch = paramOn (values, TowerIndex::latch);
+    const bool thru = paramOn (values, TowerIndex::thru);
 
     for (const auto m : input)
     {
@@ -209,7 +210,7 @@ void TowerEngine::readInput (const juce::MidiBuffer& input) noexcept
 
 void TowerEngine::switchMpe() noexcept
 {
-    const bool mpe = isOn (TowerIndex::mpe);
+    const bool mpe = paramOn (values, TowerIndex::mpe);
     if (mpe == mpeActive)
         return;
 
@@ -301,7 +302,7 @@ void TowerEngine::runClock (const BlockTiming& timing) noexcept
 
 void TowerEngine::runDay() noexcept
 {
-    dayActive = isOn (TowerIndex::dayOn) && clockRuns;
+    dayActive = paramOn (values, TowerIndex::dayOn) && clockRuns;
     lastBarOfDay = false;
 
     if (! dayActive)
@@ -315,7 +316,7 @@ void TowerEngine::runDay() noexcept
     }
 
     static constexpr int lengths[4] = { 16, 32, 64, 128 };
-    const int bars = lengths[clampInt ((int) values[TowerIndex::dayBars], 0, 3)];
+    const int bars = lengths[paramInt (values, TowerIndex::dayBars, 0, 3)];
     const double l = (double) bars;
     const double barPos = std::fmod (std::fmod (blockStart / (double) numerator, l) + l, l);
     const int bar = clampInt ((int) barPos, 0, bars - 1);
@@ -340,7 +341,7 @@ void TowerEngine::runDay() noexcept
         for (int r = 0; r < 4; ++r)
             if (ringers[r].stepper.bellCount > 0)
                 restartRinger (r, std::min (8, (int) ringers[r].stepper.bellCount),
-                               clampInt (ringerValue (r, TowerIndex::rMethod), 0, 8));
+                               ringerInt (r, TowerIndex::rMethod, 0, 8));
     lastDayBar = bar;
 }
 
@@ -352,7 +353,7 @@ void TowerEngine::takeCalls() noexcept
 
     ++callsTaken;
     for (auto r = 0; r < 4; ++r)
-        if (ringerFloat (r, TowerIndex::rOn) > 0.5f)
+        if (ringerOn (r, TowerIndex::rOn))
             ringers[r].stepper.takeCall (c);
 }
 

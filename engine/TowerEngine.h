@@ -9,6 +9,7 @@
 #include "engine/Harmony.h"
 #include "engine/RowStepper.h"
 #include "engine/TowerDisplay.h"
+#include "engine/ParamValues.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -196,7 +197,11 @@ struct TowerEngine
     void emitExternal (int sample, const juce::uint8* data, int size) noexcept;
     void pushTake (int sample, int note, int velocity, int channel, bool noteOn) noexcept;
 
-    int ringerValue (int r, int k) const noexcept { return (int) values[TowerIndex::ringer (r, k)]; }
+    // Ringer r's value k, read as both engines read their values (ParamValues.h).
+    bool ringerOn (int r, int k) const noexcept { return paramOn (values, TowerIndex::ringer (r, k)); }
+    int ringerInt (int r, int k, int lo, int hi) const noexcept
+    {
+        return paramInt (values, TowerIndex::ringer (r, k), lo, hi);
+    }
     float ringerFloat (int r, int k) const noexcept { return values[TowerIndex::ringer (r, k)]; }
-    bool isOn (int index) const noexcept { return values[index] > 0.5f; }
 };

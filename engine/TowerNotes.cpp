@@ -1,4 +1,5 @@
 #include "engine/TowerEngine.h"
+#include "engine/ParamValues.h"
 #include "engine/MidiOut.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void TowerEngine::startNote (int ringer, int note, int velocity, int channel, in
     sample = std::max<int64_t> (0, sample);
     const int at = (int) sample;
 
-    const bool mpe = isOn (TowerIndex::mpe);
+    const bool mpe = paramOn (values, TowerIndex::mpe);
     if (! hasRoom (mpe ? 2 : 1, mpe ? 18 : 9, 1))
         return;   // the block's output is full: the note is not played
 
@@ -115,7 +116,7 @@ void TowerEngine::startNote (int ringer, int note, int velocity, int channel, in
         mpeNextChannel = channel == 16 ? 2 : channel + 1;
 
         double cents = 0.0;
-        if ((int) values[TowerIndex::tuning] >= 1)
+        if (paramInt (values, TowerIndex::tuning, 0, 1) >= 1)
             cents = justCents[((note - justRoot) % 12 + 12) % 12];
         const int bend = clampInt (8192 + (int) std::lround (cents / 4800.0 * 8192.0), 0, 16383);
         emit (at, (juce::uint8) (0xe0 + channel - 1), (juce::uint8) (bend & 0x7f), (juce::uint8) (bend >> 7));
@@ -254,7 +255,7 @@ void TowerEngine::nextRow (int r) noexcept
 {
     auto& ringer = ringers[r];
     stepWithTouch (ringer.stepper, ringer.touchIndex, ringer.rowsToHomeWithTouch,
-                   (int) values[TowerIndex::touch], liveMaterial.touch, liveMaterial.touchCount);
+                   paramInt (values, TowerIndex::touch, 0, 8), liveMaterial.touch, liveMaterial.touchCount);
     publishRow (r);
 }
 
@@ -291,7 +292,7 @@ void TowerEngine::writeDisplay() noexcept
     d.dayBar = dayActive ? dayBar : 0;
     d.dayLength = dayActive ? dayLength : 0;
 
-    const int touch = (int) values[TowerIndex::touch];
+    const int touch = paramInt (values, TowerIndex::touch, 0, 8);
     const int touchLength = touchSpan (touch, liveMaterial.touch, liveMaterial.touchCount).count;
 
     for (int r = 0; r < 4; ++r)
@@ -299,9 +300,9 @@ void TowerEngine::writeDisplay() noexcept
         const auto& ringer = ringers[r];
         const auto& stepper = ringer.stepper;
         auto& rd = d.ringers[r];
-        const bool on = ringerFloat (r, TowerIndex::rOn) > 0.5f;
+        const bool on = ringerOn (r, TowerIndex::rOn);
         const bool light = r == 0 || ! dayActive || (double) dayLight >= 0.22 * r;
-        const int method = clampInt (ringerValue (r, TowerIndex::rMethod), 0, 8);
+        const int method = ringerInt (r, TowerIndex::rMethod, 0, 8);
 
         rd.on = on ? 1 : 0;
         rd.awake = on && light ? 1 : 0;

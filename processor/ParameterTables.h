@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ChoiceLists.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -25,6 +27,9 @@ namespace ParamKind
 {
     enum : int { floating = 0, integer = 1, boolean = 2, choice = 3, momentary = 4 };
 }
+
+// The prefix of every harp parameter's id, before the id its table gives.
+constexpr const char* kHarpIdPrefix = "harp_";
 
 constexpr int kTowerParamCount = 83;
 constexpr int kHarpParamCount = 69;
@@ -89,9 +94,9 @@ juce::String harpValueText (const ParamSpec& spec, float value);
 float valueFromText (const ParamSpec& spec, const juce::String& text);
 
 // Side tables of the choice lists.
-extern const double towerRateBeats[9];
+inline constexpr const auto& towerRateBeats = TowerRateChoice::beats;
 extern const char* const touchLetters[9];
-extern const double harpRateBeats[17];   // -1 marks one bar
+inline constexpr const auto& harpRateBeats = HarpRateChoice::beats;   // -1 marks one bar
 extern const double canonDelaySteps[6];
 extern const int canonIntervalSteps[15];
 extern const char* const laneNames[7];

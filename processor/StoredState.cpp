@@ -41,7 +41,7 @@ namespace
         for (const auto& s : towerSpecs())
             byId[s.id] = &s;
         for (const auto& s : harpSpecs())
-            byId["harp_" + s.id] = &s;
+            byId[kHarpIdPrefix + s.id] = &s;
 
         // The parameter state connects every child with a parameter's id, whatever its type.
         for (auto child : tree)
@@ -79,7 +79,7 @@ juce::ValueTree TalvOskaProcessor::buildStateTree()
 
     for (auto child : tree)
         for (const auto& spec : harpSpecs())
-            if (spec.kind == ParamKind::momentary && child.getProperty ("id").toString() == "harp_" + spec.id)
+            if (spec.kind == ParamKind::momentary && child.getProperty ("id").toString() == kHarpIdPrefix + spec.id)
                 child.setProperty ("value", 0.0, nullptr);
 
     removeChildrenNamed (tree, "MATERIAL");

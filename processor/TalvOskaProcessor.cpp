@@ -56,7 +56,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout TalvOskaProcessor::createLay
     for (const auto& s : towerSpecs())
         layout.add (makeParameter (s, s.id, s.name, false));
     for (const auto& s : harpSpecs())
-        layout.add (makeParameter (s, "harp_" + s.id, "HARP " + s.name, true));
+        layout.add (makeParameter (s, kHarpIdPrefix + s.id, "HARP " + s.name, true));
     return layout;
 }
 
@@ -73,8 +73,8 @@ TalvOskaProcessor::TalvOskaProcessor()
     const auto& hs = harpSpecs();
     for (int i = 0; i < kHarpParamCount; ++i)
     {
-        harpParams[i] = parameters.getParameter ("harp_" + hs[(size_t) i].id);
-        harpRaw[i] = parameters.getRawParameterValue ("harp_" + hs[(size_t) i].id);
+        harpParams[i] = parameters.getParameter (kHarpIdPrefix + hs[(size_t) i].id);
+        harpRaw[i] = parameters.getRawParameterValue (kHarpIdPrefix + hs[(size_t) i].id);
     }
 
     towerDefaults (towerValues);

@@ -1,8 +1,7 @@
 #include "ParameterMakers.h"
 
 #include <cmath>
-
-const double towerRateBeats[9] = { 4.0, 2.0, 1.0, 2.0 / 3.0, 0.5, 1.0 / 3.0, 0.25, 1.0 / 6.0, 0.125 };
+#include <iterator>
 
 const char* const touchLetters[9] = { "", "B", "BP", "PPB", "BS", "S", "BBS", "PPBPPSPB", "" };
 
@@ -12,11 +11,15 @@ namespace
 
     struct RingerDefault { bool on; int method, card, rate, octave; float gate; int velocity, shift; };
 
+    using M = MethodChoice;
+    using C = CardChoice;
+    using R = TowerRateChoice;
+
     const RingerDefault ringerDefaults[4] = {
-        { true,  2, 0, 6,  0, 0.6f, 96, 0 },
-        { false, 1, 1, 4, -1, 0.9f, 84, 1 },
-        { false, 3, 4, 6,  1, 0.4f, 72, 2 },
-        { false, 7, 3, 1, -1, 1.0f, 70, 0 },
+        { true,  M::bob,       C::plain,  R::r16,  0, 0.6f, 96, 0 },
+        { false, M::hunt,      C::twill,  R::r8,  -1, 0.9f, 84, 1 },
+        { false, M::grandsire, C::satin,  R::r16,  1, 0.4f, 72, 2 },
+        { false, M::fire,      C::basket, R::r2,  -1, 1.0f, 70, 0 },
     };
 
     void forRinger (ParamSpec& s, int r)
@@ -26,79 +29,63 @@ namespace
         s.name = s.name + " " + letter;
     }
 
+    // Fills every slot by its index name; the test of the tables checks that none is left out.
     std::vector<ParamSpec> buildTowerSpecs()
     {
+        namespace T = TowerIndex;
         std::vector<ParamSpec> t (kTowerParamCount);
+        auto set = [&t] (int index, ParamSpec s) { t[(size_t) index] = std::move (s); };
+        auto list = [] (const auto& names) { return juce::StringArray (names, (int) std::size (names)); };
 
-        const juce::StringArray keys { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-
-        t[0] = choice ("key", "KEY", keys, 9);
-        t[1] = choice ("scale", "SCALE", { "MAJOR", "MINOR", "DORIAN", "PHRYGIAN", "LYDIAN",
-                                               "MIXOLYDIAN", "HARMONIC MINOR", "MELODIC MINOR" }, 1);
-        t[2] = choice ("input", "INPUT", { "FOLLOW", "CHORD", "BELL" }, 0);
-        t[3] = floating ("colour", "COLOUR", 0.0f, 1.0f, 0.25f);
-        t[4] = integer ("bells", "BELLS", 3, 8, 6);
-        t[5] = floating ("spread", "SPREAD", 0.0f, 1.0f, 0.3f);
-        t[6] = integer ("low", "LOW", 24, 72, 45);
-        t[7] = boolean ("latch", "LATCH", false);
-        t[8] = boolean ("townOn", "TOWN", true);
-        t[9] = floating ("tempo", "TEMPO", 40.0f, 240.0f, 112.0f, 112.0f, "BPM");
-        t[10] = floating ("swing", "SWING", 0.0f, 0.75f, 0.0f);
-        t[11] = boolean ("gap", "GAP", false);
-        t[12] = floating ("human", "HUMAN", 0.0f, 1.0f, 0.1f);
-        t[13] = floating ("weight", "WEIGHT", 0.0f, 1.0f, 0.35f);
-        t[14] = boolean ("thru", "THRU", false);
-        t[15] = boolean ("callKeys", "CALL KEYS", true);
-
-        const juce::StringArray methods { "ROUNDS", "HUNT", "BOB", "GRANDSIRE", "ADD", "SHED", "MIRROR", "FIRE", "CLIP" };
-        const juce::StringArray cards { "PLAIN", "TWILL", "BROKEN TWILL", "BASKET", "SATIN", "HOUNDSTOOTH", "DIAMOND",
-                                        "HERRINGBONE", "BIRDSEYE", "MONKSBELT", "LACE", "EUCLID", "CLIP", "MINE" };
-        const juce::StringArray rates { "1/1", "1/2", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32" };
+        set (T::key, choice ("key", "KEY", list (PitchName::names), PitchName::a));
+        set (T::scale, choice ("scale", "SCALE", { "MAJOR", "MINOR", "DORIAN", "PHRYGIAN", "LYDIAN",
+                                                   "MIXOLYDIAN", "HARMONIC MINOR", "MELODIC MINOR" }, 1));
+        set (T::input, choice ("input", "INPUT", { "FOLLOW", "CHORD", "BELL" }, 0));
+        set (T::colour, floating ("colour", "COLOUR", 0.0f, 1.0f, 0.25f));
+        set (T::bells, integer ("bells", "BELLS", 3, 8, 6));
+        set (T::spread, floating ("spread", "SPREAD", 0.0f, 1.0f, 0.3f));
+        set (T::low, integer ("low", "LOW", 24, 72, 45));
+        set (T::latch, boolean ("latch", "LATCH", false));
+        set (T::townOn, boolean ("townOn", "TOWN", true));
+        set (T::tempo, floating ("tempo", "TEMPO", 40.0f, 240.0f, 112.0f, 112.0f, "BPM"));
+        set (T::swing, floating ("swing", "SWING", 0.0f, 0.75f, 0.0f));
+        set (T::gap, boolean ("gap", "GAP", false));
+        set (T::human, floating ("human", "HUMAN", 0.0f, 1.0f, 0.1f));
+        set (T::weight, floating ("weight", "WEIGHT", 0.0f, 1.0f, 0.35f));
+        set (T::thru, boolean ("thru", "THRU", false));
+        set (T::callKeys, boolean ("callKeys", "CALL KEYS", true));
 
         for (int r = 0; r < 4; ++r)
         {
             const auto& d = ringerDefaults[r];
-            ParamSpec block[13] = {
-                boolean ("on", "RINGER", d.on),
-                choice ("method", "METHOD", methods, d.method),
-                choice ("card", "CARD", cards, d.card),
-                choice ("rate", "RATE", rates, d.rate),
-                integer ("octave", "OCTAVE", -3, 3, d.octave),
-                floating ("gate", "GATE", 0.05f, 2.0f, d.gate, 0.6f),
-                integer ("velocity", "VELOCITY", 1, 127, d.velocity),
-                integer ("channel", "CHANNEL", 1, 16, 1),
-                integer ("shift", "SHIFT", 0, 7, d.shift),
-                integer ("pulses", "PULSES", 1, 32, 5),
-                integer ("steps", "STEPS", 1, 32, 8),
-                integer ("rotate", "ROTATE", 0, 31, 0),
-                floating ("strum", "STRUM", 0.0f, 1.0f, 0.0f),
-            };
-            for (int k = 0; k < 13; ++k)
-            {
-                forRinger (block[k], r);
-                t[(size_t) TowerIndex::ringer (r, k)] = std::move (block[k]);
-            }
+            auto of = [r] (ParamSpec s) { forRinger (s, r); return s; };
+            auto ringer = [&set, &of, r] (int k, ParamSpec s) { set (T::ringer (r, k), of (std::move (s))); };
+            ringer (T::rOn, boolean ("on", "RINGER", d.on));
+            ringer (T::rMethod, choice ("method", "METHOD", list (MethodChoice::names), d.method));
+            ringer (T::rCard, choice ("card", "CARD", list (CardChoice::names), d.card));
+            ringer (T::rRate, choice ("rate", "RATE", list (TowerRateChoice::names), d.rate));
+            ringer (T::rOctave, integer ("octave", "OCTAVE", -3, 3, d.octave));
+            ringer (T::rGate, floating ("gate", "GATE", 0.05f, 2.0f, d.gate, 0.6f));
+            ringer (T::rVelocity, integer ("velocity", "VELOCITY", 1, 127, d.velocity));
+            ringer (T::rChannel, integer ("channel", "CHANNEL", 1, 16, 1));
+            ringer (T::rShift, integer ("shift", "SHIFT", 0, 7, d.shift));
+            ringer (T::rPulses, integer ("pulses", "PULSES", 1, 32, 5));
+            ringer (T::rSteps, integer ("steps", "STEPS", 1, 32, 8));
+            ringer (T::rRotate, integer ("rotate", "ROTATE", 0, 31, 0));
+            ringer (T::rStrum, floating ("strum", "STRUM", 0.0f, 1.0f, 0.0f));
+            set (T::reverse (r), of (boolean ("reverse", "REVERSE", false)));
+            set (T::rekey (r), of (boolean ("rekey", "RE-KEY", true)));
         }
 
-        t[68] = choice ("touch", "TOUCH", { "OFF", "BOB EVERY LEAD", "BOB AND REST", "TWO PLAIN, A BOB",
-                                                "BOB, SINGLE", "SINGLES", "BOB BOB SINGLE", "THE LONG WALK", "MINE" }, 0);
-        t[69] = boolean ("dayOn", "DAY", false);
-        t[70] = choice ("dayBars", "DAY LENGTH", { "16 BARS", "32 BARS", "64 BARS", "128 BARS" }, 1);
-        t[71] = floating ("dayDepth", "DAY DEPTH", 0.0f, 1.0f, 0.7f);
-        t[72] = choice ("tuning", "TUNING", { "EQUAL", "JUST" }, 0);
-        t[73] = boolean ("mpe", "MPE OUT", false);
-
-        for (int r = 0; r < 4; ++r)
-        {
-            auto rev = boolean ("reverse", "REVERSE", false);
-            auto rekey = boolean ("rekey", "RE-KEY", true);
-            forRinger (rev, r);
-            forRinger (rekey, r);
-            t[(size_t) TowerIndex::reverse (r)] = std::move (rev);
-            t[(size_t) TowerIndex::rekey (r)] = std::move (rekey);
-        }
-
-        t[82] = choice ("instrument", "INSTRUMENT", { "THE TOWER", "THE HARP", "TOWER INTO HARP" }, 0);
+        set (T::touch, choice ("touch", "TOUCH", { "OFF", "BOB EVERY LEAD", "BOB AND REST", "TWO PLAIN, A BOB",
+                                                   "BOB, SINGLE", "SINGLES", "BOB BOB SINGLE", "THE LONG WALK",
+                                                   "MINE" }, 0));
+        set (T::dayOn, boolean ("dayOn", "DAY", false));
+        set (T::dayBars, choice ("dayBars", "DAY LENGTH", { "16 BARS", "32 BARS", "64 BARS", "128 BARS" }, 1));
+        set (T::dayDepth, floating ("dayDepth", "DAY DEPTH", 0.0f, 1.0f, 0.7f));
+        set (T::tuning, choice ("tuning", "TUNING", { "EQUAL", "JUST" }, 0));
+        set (T::mpe, boolean ("mpe", "MPE OUT", false));
+        set (T::instrument, choice ("instrument", "INSTRUMENT", { "THE TOWER", "THE HARP", "TOWER INTO HARP" }, 0));
         return t;
     }
 

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-// Reading the block's harp values (plain floats in table order) on the audio thread: a switch
-// or momentary key is on above 0.5; choices and integers are truncated and clamped where used.
-// A value that is not finite reads as the low end of its range.
+// Reading a block's parameter values (plain floats in table order, the tower's or the harp's)
+// on the audio thread, the same way in both engines: a switch or momentary key is on above 0.5;
+// choices and integers are truncated and clamped to the range the reader gives; a value that
+// is not finite reads as the low end of its range.
 
-inline bool harpOn (const float* values, int index) noexcept
+inline bool paramOn (const float* values, int index) noexcept
 {
     return values[index] > 0.5f;
 }
 
-inline int harpInt (const float* values, int index, int lo, int hi) noexcept
+inline int paramInt (const float* values, int index, int lo, int hi) noexcept
 {
     const float x = values[index];
     if (! std::isfinite (x))
@@ -20,7 +21,7 @@ inline int harpInt (const float* values, int index, int lo, int hi) noexcept
     return std::clamp ((int) std::clamp (x, (float) lo - 1.0f, (float) hi + 1.0f), lo, hi);
 }
 
-inline float harpFloat (const float* values, int index, float lo, float hi) noexcept
+inline float paramFloat (const float* values, int index, float lo, float hi) noexcept
 {
     const float x = values[index];
     return std::isfinite (x) ? std::clamp (x, lo, hi) : lo;
