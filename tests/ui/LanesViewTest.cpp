@@ -293,7 +293,8 @@ TEST_F (LanesView_, TheStepMenuListsTheLanesValuesAndAPickIsOneStep)
     view->mouseDown (event (cellCentre (3, 9), right(), cellCentre (3, 9)));
     ASSERT_EQ (menus.size(), 2u);
     const auto gate = talv::oska::ui::readMenu (menus[1].menu);
-    ASSERT_EQ (gate.size(), 11u);
+    ASSERT_EQ (gate.size(), 12u);                          // with the separator before the whole lane
+    EXPECT_TRUE (gate[10].separator);
     EXPECT_EQ (gate[0].text, "GATE  STEP 10");
     EXPECT_EQ (gate[1].text, "REST");
     EXPECT_EQ (gate[5].text, "100%");
