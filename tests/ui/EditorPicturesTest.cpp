@@ -1,37 +1,17 @@
 #include "ui/EditorRig.h"
+#include "ui/Pictures.h"
 #include "editor/look/Skin.h"
 #include "editor/EditorLayout.h"
 
 // Renders the whole editor in both skins at 100 % and 175 % into PNG files in the build folder
 // (for a person to look at) and probes a few design points in each picture.
 
+using namespace pictures;
+
 namespace
 {
     struct EditorPictures : ::testing::Test, EditorRig
     {
-        juce::Image render (float scale)
-        {
-            editor->setSize (juce::roundToInt (1000 * scale), juce::roundToInt (640 * scale));
-            return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        }
-
-        static void save (const juce::Image& image, const juce::String& name)
-        {
-            const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            juce::PNGImageFormat png;
-            ASSERT_TRUE (png.writeImageToStream (image, out));
-        }
-
-        static juce::Colour at (const juce::Image& image, float scale, float x, float y)
-        {
-            return image.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale));
-        }
-
         static int distance (juce::Colour a, juce::Colour b)
         {
             return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
@@ -54,7 +34,7 @@ TEST_F (EditorPictures, BothSkinsAtTwoSizes)
         for (const float scale : { 1.0f, 1.75f })
         {
             SCOPED_TRACE (juce::String (skin == 0 ? "TALV " : "SPACE ") + juce::String (scale));
-            const auto image = render (scale);
+            const auto image = render (*editor, scale);
             ASSERT_EQ (image.getWidth(), juce::roundToInt (1000 * scale));
             save (image, juce::String ("editor-") + (skin == 0 ? "talv-" : "space-") + juce::String (juce::roundToInt (scale * 100)));
 

@@ -1,4 +1,5 @@
 #include "ui/EditorRig.h"
+#include "ui/Pictures.h"
 #include "content/FactoryList.h"
 #include "editor/look/Drawing.h"
 #include "editor/look/Skin.h"
@@ -8,6 +9,8 @@
 // preset with ARC and CANON, on each of the four sub-pages at 100 % and 175 % in both skins.
 // The pictures land in the build folder for a person to look at; a few pixels are probed: the
 // string the hand just struck glows in the accent, a held pad is lit and the others are not.
+
+using namespace pictures;
 
 namespace
 {
@@ -60,29 +63,6 @@ namespace
                 before = now;
             }
             return -1;
-        }
-
-        juce::Image render (float scale)
-        {
-            editor->setSize (juce::roundToInt (1000 * scale), juce::roundToInt (640 * scale));
-            return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        }
-
-        static void save (const juce::Image& image, const juce::String& name)
-        {
-            const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            juce::PNGImageFormat png;
-            ASSERT_TRUE (png.writeImageToStream (image, out));
-        }
-
-        static int distance (juce::Colour a, juce::Colour b)
-        {
-            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
         }
 
         // The pixel closest to the colour on a short row across a string a quarter down its
@@ -146,7 +126,7 @@ namespace
                     }
                 }
 
-                const auto image = render (scale);
+                const auto image = render (*editor, scale);
                 save (image, name + "-" + juce::String (juce::roundToInt (scale * 100)));
 
                 // At 175 % a string covers whole pixels (at 100 % its 1.6 px share two of them).
@@ -190,7 +170,7 @@ void HarpPictures::playAndPicture (int skin)
     e.harpPage->setPage (0);
     e.harpPage->harpPanel.poll (clockMs);
     {
-        const auto image = render (1.0f);
+        const auto image = render (*editor, 1.0f);
         save (image, "harp-empty-" + skinName + "-100");
         const auto muted = talv::oska::contrastColour (p[talv::oska::Colours::dimText], p[talv::oska::Colours::panel], 5.0f);
         int textPixels = 0;

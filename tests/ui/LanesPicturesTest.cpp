@@ -1,4 +1,5 @@
 #include "ui/LanesRig.h"
+#include "ui/Pictures.h"
 #include "content/FactoryList.h"
 #include "content/HarpPresets.h"
 #include "engine/LaneFunctions.h"
@@ -7,27 +8,12 @@
 // 100 % and 175 % into PNG files in the build folder (for a person to look at), and probes a few
 // cells of each picture.
 
+using namespace pictures;
+
 namespace
 {
     struct LanesPictures : ::testing::Test, LanesRig
     {
-        static void save (const juce::Image& image, const juce::String& name)
-        {
-            const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            juce::PNGImageFormat png;
-            ASSERT_TRUE (png.writeImageToStream (image, out));
-        }
-
-        static int distance (juce::Colour a, juce::Colour b)
-        {
-            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
-        }
-
         // Pixels of a cell (in design units, scaled) within a distance of a colour.
         static int pixelsNear (const juce::Image& image, float scale, juce::Rectangle<float> cell, juce::Colour colour, int within = 60)
         {

@@ -1,40 +1,20 @@
 #include "ui/EditorRig.h"
+#include "ui/Pictures.h"
 #include "editor/look/Skin.h"
 #include "processor/StepNames.h"
 
 // Each panel open over its page, in both skins at 100 % and 175 %, rendered into PNG files in
 // the build folder for a person to look at, with a few probes at design points.
 
+using namespace pictures;
+
 namespace
 {
     struct PanelPictures : ::testing::Test, EditorRig
     {
-        juce::Image render (float scale)
-        {
-            editor->setSize (juce::roundToInt (1000 * scale), juce::roundToInt (640 * scale));
-            return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        }
-
-        static void save (const juce::Image& image, const juce::String& name)
-        {
-            const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            juce::PNGImageFormat png;
-            ASSERT_TRUE (png.writeImageToStream (image, out));
-        }
-
         static juce::Colour at (const juce::Image& image, float scale, juce::Point<int> p)
         {
-            return image.getPixelAt (juce::roundToInt ((float) p.x * scale), juce::roundToInt ((float) p.y * scale));
-        }
-
-        static int distance (juce::Colour a, juce::Colour b)
-        {
-            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+            return pictures::at (image, scale, (float) p.x, (float) p.y);
         }
 
         // How many pixels of a design rectangle differ clearly from a colour.
@@ -114,7 +94,7 @@ TEST_F (PanelPictures, EachPanelOverItsPage)
             for (const float scale : { 1.0f, 1.75f })
             {
                 SCOPED_TRACE (name + " " + skinName (skin) + " " + juce::String (scale));
-                const auto image = render (scale);
+                const auto image = render (*editor, scale);
                 save (image, "panel-" + name + "-" + skinName (skin) + "-" + juce::String (juce::roundToInt (scale * 100)));
 
                 const auto bounds = panel->getBounds();

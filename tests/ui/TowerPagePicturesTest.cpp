@@ -1,4 +1,5 @@
 #include "ui/EditorRig.h"
+#include "ui/Pictures.h"
 #include "content/FactoryList.h"
 #include "editor/EditorLayout.h"
 #include "editor/look/Skin.h"
@@ -14,6 +15,7 @@
 // line through the rows and the day line sit where the display block puts them.
 
 using namespace talv::oska::ui;
+using namespace pictures;
 
 namespace
 {
@@ -50,31 +52,9 @@ namespace
             return *editor;
         }
 
-        juce::Image render (float scale)
-        {
-            editor->setSize (juce::roundToInt (1000 * scale), juce::roundToInt (640 * scale));
-            return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        }
-
-        static void save (const juce::Image& image, const juce::String& name)
-        {
-            const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (name + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        }
-
         static juce::Colour at (const juce::Image& image, float scale, juce::Point<float> p)
         {
             return image.getPixelAt ((int) (p.x * scale), (int) (p.y * scale));
-        }
-
-        static int distance (juce::Colour a, juce::Colour b)
-        {
-            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
         }
 
         float tower (int k) const { return h.processor.towerRaw[k]->load(); }
@@ -88,7 +68,7 @@ namespace
             for (const float scale : { 1.0f, 1.75f })
             {
                 SCOPED_TRACE (scene + (skin == 0 ? " TALV " : " SPACE ") + juce::String (scale));
-                const auto image = render (scale);
+                const auto image = render (*editor, scale);
                 save (image, "tower-" + scene + (skin == 0 ? "-talv-" : "-space-") + juce::String (juce::roundToInt (scale * 100)));
 
                 // Each ringing card lights the step its count of card steps reaches, in full colour.
@@ -198,7 +178,7 @@ TEST_F (PlayingTower, FourRingersAClipTownAndTheDay)
         e.showStatus ("CARD A  STEP 1  UNDER  |  RIGHT-CLICK THE CARD FOR ITS LENGTH");
         renderAndProbe ("day", skin);
 
-        const auto image = render (1.0f);
+        const auto image = render (*editor, 1.0f);
         const auto light = recordingLightBox (e.takeKey.getBounds()).toFloat().getCentre();
         EXPECT_LT (distance (at (image, 1.0f, light), talv::oska::currentPalette()[talv::oska::Colours::accent]), 24);
         h.processor.recording = false;
