@@ -3,6 +3,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/StepNames.h"
 #include "engine/LaneFunctions.h"
+#include "support/RingerOffsets.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,6 @@ namespace
         float harp[kHarpParamCount];
         Held held;
     };
-
-    std::set<int> ringerOffsets (std::initializer_list<int> ks)
-    {
-        std::set<int> s;
-        for (int r = 0; r < 4; ++r)
-            for (int k : ks)
-                s.insert (T::ringer (r, k));
-        return s;
-    }
 }
 
 TEST (GroupReset, EachGroupPutsBackWhatItOwnsAndNothingElse)

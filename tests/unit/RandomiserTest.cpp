@@ -3,6 +3,7 @@
 #include "panels/RandomGroups.h"
 #include "processor/TalvOskaProcessor.h"
 #include "processor/StepNames.h"
+#include "support/RingerOffsets.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,6 @@ namespace
         float harp[kHarpParamCount];
         Held held;
     };
-
-    std::set<int> ringerOffsets (std::initializer_list<int> ks)
-    {
-        std::set<int> s;
-        for (int r = 0; r < 4; ++r)
-            for (int k : ks)
-                s.insert (T::ringer (r, k));
-        return s;
-    }
 
     // What each group may change, written out from the groups' definitions.
     std::set<int> towerOwned (const juce::String& group)
