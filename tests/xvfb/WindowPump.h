@@ -24,3 +24,15 @@ bool pumpUntil (Condition condition, int timeoutMs = 3000)
     }
     return true;
 }
+
+// A window with the native title bar, shown at once, holding a component it does not own.
+struct ShownWindow : juce::DocumentWindow
+{
+    explicit ShownWindow (juce::Component& content, const juce::String& title = "TALV OSKA")
+        : juce::DocumentWindow (title, juce::Colours::black, juce::DocumentWindow::closeButton)
+    {
+        setUsingNativeTitleBar (true);
+        setContentNonOwned (&content, true);
+        setVisible (true);
+    }
+};

@@ -15,10 +15,7 @@ TEST (DockKeys, ReturnRollsAfterAChipIsClicked)
     auto* ours = dynamic_cast<TalvOskaEditor*> (editor.get());
     ASSERT_NE (ours, nullptr);
 
-    juce::DocumentWindow window ("TALV OSKA", juce::Colours::black, juce::DocumentWindow::closeButton);
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (editor.get(), true);
-    window.setVisible (true);
+    ShownWindow window (*editor);
     ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
 
     // The window takes the system's focus late and then hands it to itself: wait for that first.

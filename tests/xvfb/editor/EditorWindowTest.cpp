@@ -23,10 +23,7 @@ TEST (EditorWindow, OpensResizesShowsItsMenuAndCloses)
         auto* ours = dynamic_cast<TalvOskaEditor*> (editor.get());
         ASSERT_NE (ours, nullptr);
 
-        juce::DocumentWindow window ("TALV OSKA", juce::Colours::black, juce::DocumentWindow::closeButton);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
-        window.setVisible (true);
+        ShownWindow window (*editor);
         EXPECT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
 
         for (const float scale : windowScales)

@@ -17,10 +17,7 @@ TEST (HarpPageWindow, ARightClickOnAModuleShowsItsMenu)
     auto* instrument = processor.towerParams[TowerIndex::instrument];
     instrument->setValueNotifyingHost (instrument->convertTo0to1 (1.0f));
 
-    juce::DocumentWindow window ("TALV OSKA", juce::Colours::black, juce::DocumentWindow::closeButton);
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (editor.get(), true);
-    window.setVisible (true);
+    ShownWindow window (*editor);
     ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
     ASSERT_TRUE (pumpUntil ([ours] { return ours->harpPage->isShowing(); }));
 

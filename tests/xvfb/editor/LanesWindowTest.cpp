@@ -20,10 +20,7 @@ TEST (LanesWindow, ShowsItsMenusAndSurvivesTheirAnswerAfterItIsGone)
     auto view = std::make_unique<talv::morvatek::ui::LanesView> (processor, [] (const juce::String&) {});
     view->setSize (952, 214);
 
-    juce::DocumentWindow window ("LANES", juce::Colours::black, juce::DocumentWindow::closeButton);
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (view.get(), true);
-    window.setVisible (true);
+    ShownWindow window (*view, "LANES");
     ASSERT_TRUE (pumpUntil ([&view] { return view->isShowing(); }));
 
     auto rightPress = [&view] (juce::Point<int> pos)
