@@ -108,7 +108,9 @@ namespace
                 SCOPED_TRACE (name + " " + juce::String (scale));
                 clockMs += 60000.0;
                 if (canon)
+                {
                     EXPECT_GE (strike (2, 120.0), 0) << "the canon struck no string";
+                }
                 const int struck = strike (0);
                 ASSERT_GE (struck, 0) << "the hand struck no string";
                 // A string no voice has struck lately, away from the struck one.
