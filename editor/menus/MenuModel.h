@@ -6,7 +6,11 @@
 
 namespace talv::oska::ui
 {
-    // One row of a menu as plain data: a section header, or an item with its id.
+    struct MenuEntry;
+    using MenuModel = std::vector<MenuEntry>;
+
+    // One row of a menu as plain data: a section header, a separator, a sub-menu (its title in
+    // text, its rows in subMenu) or an item with its id.
     struct MenuEntry
     {
         int id = 0;
@@ -14,13 +18,19 @@ namespace talv::oska::ui
         bool enabled = true;
         bool ticked = false;
         bool header = false;
-    };
+        bool separator = false;
+        MenuModel subMenu {};
 
-    using MenuModel = std::vector<MenuEntry>;
+        bool isSubMenu() const { return ! subMenu.empty(); }
+    };
 
     // The popup menu made from the model.
     juce::PopupMenu createMenu (const MenuModel& model);
 
-    // Reads a popup menu back into the model form (headers and items, in order), for tests.
-    MenuModel readMenu (const juce::PopupMenu& menu);
+    // Reads a popup menu back into the model form (headers, items and sub-menus, in order), for
+    // tests. Separators are left out unless asked for.
+    MenuModel readMenu (const juce::PopupMenu& menu, bool withSeparators = false);
+
+    // The entry with this id, searched through sub-menus too; null when there is none.
+    const MenuEntry* findEntry (const MenuModel& model, int id);
 }
