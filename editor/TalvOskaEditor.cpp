@@ -572,6 +572,10 @@ void TalvOskaEditor::timerCallback()
     // 10. While the harp page is shown its dimming, pads, lanes and TAKE key follow here once
     // the page carries those controls (ViewRules::harpShown holds the rules).
 
+    // The step names operations open from now on are told apart from this one.
+    if (! pressing)
+        noteStepName();
+
     // 11. The status line goes after 5 seconds, but stays while a learn waits.
     if (ViewRules::statusExpired (statusText.isNotEmpty(), learnArmed, juce::Time::getMillisecondCounter(), statusTime))
     {
@@ -864,8 +868,12 @@ void TalvOskaEditor::mouseDown (const juce::MouseEvent& e)
 void TalvOskaEditor::controlMovesAtPress()
 {
     // A parameter gesture began while a button is held, before this editor saw the press: the
-    // step begins now, with the values from before the control moves.
+    // step begins now, with the values from before the control moves. Not when the press ran an
+    // operation that opened its own named step (a lane edit closed by a double click): that step
+    // stays whole and keeps its name.
     if (pressing || pressBegunEarly)
+        return;
+    if (audioProcessor.undoManager.getCurrentTransactionName() != seenStepName)
         return;
     beginPress();
     pressBegunEarly = true;
@@ -875,6 +883,12 @@ void TalvOskaEditor::beginPress()
 {
     talv::oska::ui::beginGesture (audioProcessor, gestureValues);
     ++gestureCount;
+    noteStepName();
+}
+
+void TalvOskaEditor::noteStepName()
+{
+    seenStepName = audioProcessor.undoManager.getCurrentTransactionName();
 }
 
 void TalvOskaEditor::mouseUp (const juce::MouseEvent&)
@@ -882,6 +896,7 @@ void TalvOskaEditor::mouseUp (const juce::MouseEvent&)
     pressing = false;
     pressBegunEarly = false;
     nameStep();
+    noteStepName();
 
     juce::Component::SafePointer<TalvOskaEditor> editor (this);
     const int count = gestureCount;
@@ -902,8 +917,8 @@ bool TalvOskaEditor::keyPressed (const juce::KeyPress& key)
     using talv::oska::ui::EditorKey;
     switch (talv::oska::ui::editorKey (key))
     {
-        case EditorKey::undo:   audioProcessor.undoStep(); return true;
-        case EditorKey::redo:   audioProcessor.redoStep(); return true;
+        case EditorKey::undo:   audioProcessor.undoStep(); noteStepName(); return true;
+        case EditorKey::redo:   audioProcessor.redoStep(); noteStepName(); return true;
         case EditorKey::escape: pressEscape(); return true;
         case EditorKey::none:   break;
     }

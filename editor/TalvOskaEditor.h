@@ -166,6 +166,9 @@ public:
     // editor saw the press (a control that moved at once).
     bool pressing = false;
     bool pressBegunEarly = false;
+    // The undo manager's step name when the editor last looked (after its own steps, keys and
+    // timer ticks): a different one at a press means an operation has named a step since.
+    juce::String seenStepName;
     juce::String statusText;
     juce::uint32 statusTime = 0;
     TowerDisplay towerDisplayCopy;
@@ -206,6 +209,7 @@ private:
     void beginPress();
     void controlMovesAtPress();
     void nameStep();
+    void noteStepName();
     void pressEscape();
 
     void showMidiLinks();

@@ -200,3 +200,40 @@ TEST_F (EditorByHand, TheTouchWriterIsFilledAndConfirmed)
     EXPECT_EQ (juce::String (p.held.material.myTouch), "PB");
     EXPECT_EQ ((int) tower (TowerIndex::touch), 8);
 }
+
+TEST_F (EditorByHand, AStepAnOperationNamesAtThePressStaysWholeAndNamed)
+{
+    // A view that runs a named operation at the press itself (as a lane edit closed by a
+    // double click does): the editor's gesture neither splits nor renames it.
+    struct OperationAtPress : juce::Component
+    {
+        explicit OperationAtPress (TalvOskaProcessor& pr) : processor (pr) {}
+        void mouseDown (const juce::MouseEvent&) override
+        {
+            const auto before = processor.held;
+            processor.held.material.myTouch = "SSS";
+            float values[kTowerParamCount];
+            processor.currentTowerValues (values);
+            values[TowerIndex::bells] = 3.0f;
+            values[TowerIndex::gap] = 1.0f;
+            processor.beginUndoStep ("OPERATION");
+            processor.applyTowerValues (values);
+            processor.addHeldStep (before);
+        }
+        TalvOskaProcessor& processor;
+    } view (p);
+    editor.content.addAndMakeVisible (view);
+    view.setBounds (300, 300, 100, 40);
+    view.toFront (false);
+
+    const float bells = tower (TowerIndex::bells);
+    click (view, left);
+    pump (400);
+
+    EXPECT_EQ (labels(), juce::StringArray ({ "OPERATION" }));
+    p.undoStep();
+    EXPECT_EQ (tower (TowerIndex::bells), bells);
+    EXPECT_EQ (tower (TowerIndex::gap), 0.0f);
+    EXPECT_EQ (juce::String (p.held.material.myTouch), "");
+    editor.content.removeChildComponent (&view);
+}
