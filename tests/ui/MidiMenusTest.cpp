@@ -223,3 +223,13 @@ TEST_F (MidiMenus, LinksMenuForgetsCancelsAndOpensPorts)
     // A test program is no standalone program: no holder, no enabled PORTS item.
     EXPECT_FALSE (standalonePortsAvailable());
 }
+
+TEST_F (MidiMenus, ALearnedLinkTellsTheHostTheStateChanged)
+{
+    map.link[slot (1, 21)].store (TowerIndex::colour + 1);
+    map.lastLearned.store (slot (1, 21) + 1);
+    p.timerCallback();
+    EXPECT_EQ (notices.stateChanged, 1);
+    p.timerCallback();   // nothing new learned: nothing to tell
+    EXPECT_EQ (notices.stateChanged, 1);
+}
