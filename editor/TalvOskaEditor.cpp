@@ -873,6 +873,11 @@ void TalvOskaEditor::controlMovesAtPress()
     // stays whole and keeps its name.
     if (pressing || pressBegunEarly)
         return;
+    // Only a press on this editor: a host's own window may move a parameter with the mouse too.
+    auto* source = juce::Desktop::getInstance().getDraggingMouseSource (0);
+    auto* under = source != nullptr ? source->getComponentUnderMouse() : nullptr;
+    if (under == nullptr || ! (under == this || isParentOf (under)))
+        return;
     if (audioProcessor.undoManager.getCurrentTransactionName() != seenStepName)
         return;
     beginPress();

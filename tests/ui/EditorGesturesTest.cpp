@@ -1,5 +1,6 @@
 #include "EditorRig.h"
 #include "editor/menus/MidiLinksMenu.h"
+#include "editor/menus/MidiMenu.h"
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
 
@@ -218,4 +219,21 @@ TEST_F (EditorGestures, CallKeysTouchAndMidiSettings)
     EXPECT_EQ (editor.currentStatus(), "MIDI  |  CHANNEL 3  |  PROGRAM CHANGE ON");
     editor.handleMidiLinksMenuResult (0);
     EXPECT_EQ (editor.currentStatus(), "MIDI  |  CHANNEL 3  |  PROGRAM CHANGE ON");
+}
+
+TEST_F (EditorGestures, ActionKeysCarryTheirMidiTargets)
+{
+    struct Case { juce::Component* key; int target; };
+    const Case cases[] {
+        { &editor.randomKey, midiActionBase + MidiAction::random },
+        { &editor.nextKey, midiActionBase + MidiAction::nextPreset },
+        { &editor.previousKey, midiActionBase + MidiAction::previousPreset },
+        { &editor.bobKey, midiActionBase + MidiAction::bob },
+        { &editor.singleKey, midiActionBase + MidiAction::single },
+        { &editor.instrumentKeys[2], TowerIndex::instrument },
+        { &editor.colourKnob, TowerIndex::colour },
+        { &editor.saveKey, -1 }, { &editor.takeKey, -1 }, { &editor.writeKey, -1 }, { &editor.midiKey, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (talv::oska::ui::findMidiTarget (c.key), c.target) << c.key->getName();
 }
