@@ -912,6 +912,18 @@ void TalvOskaEditor::mouseUp (const juce::MouseEvent&)
     });
 }
 
+void TalvOskaEditor::mouseMove (const juce::MouseEvent&)
+{
+    if (! pressing)
+        noteStepName();
+}
+
+void TalvOskaEditor::mouseEnter (const juce::MouseEvent&)
+{
+    if (! pressing)
+        noteStepName();
+}
+
 void TalvOskaEditor::nameStep()
 {
     talv::oska::ui::nameGestureStep (audioProcessor, gestureValues);

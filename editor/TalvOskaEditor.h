@@ -71,6 +71,10 @@ public:
     // tower page) begins an undo step. Every release names the step, at once and 300 ms later.
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    // The pointer comes to a control before it presses it: what was named until then is older
+    // than the press.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
 
     // Undo (Ctrl+Z), redo (Ctrl+Shift+Z, Ctrl+Y) and Escape; true when the key was used.
     bool keyPressed (const juce::KeyPress&) override;

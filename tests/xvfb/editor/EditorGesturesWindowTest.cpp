@@ -153,7 +153,13 @@ TEST_F (EditorByHand, ASliderThatJumpsAtThePressKeepsItsOldValueInTheStep)
     slider.toFront (false);
     const float before = tower (TowerIndex::swing);
 
-    // An earlier knob step stays whole and apart.
+    // A named operation just before (a menu's choice): it stays whole and apart.
+    float values[kTowerParamCount];
+    p.currentTowerValues (values);
+    values[TowerIndex::gap] = 1.0f;
+    p.beginUndoStep ("OPERATION");
+    p.applyTowerValues (values);
+
     mouse (slider, { 190.0f, 10.0f }, {});
     mouse (slider, { 190.0f, 10.0f }, left);
     mouse (slider, { 190.0f, 10.0f }, {});
@@ -161,10 +167,16 @@ TEST_F (EditorByHand, ASliderThatJumpsAtThePressKeepsItsOldValueInTheStep)
     const float after = tower (TowerIndex::swing);
     ASSERT_GT (std::abs (after - before), 0.01f);
     auto* param = p.towerParams[TowerIndex::swing];
-    EXPECT_EQ (labels(), juce::StringArray ({ "SWING  " + param->getText (param->convertTo0to1 (before), 24) + " > "
-                                              + param->getText (param->convertTo0to1 (after), 24) }));
+    juce::StringArray expected;
+    expected.add ("SWING  " + param->getText (param->convertTo0to1 (before), 24) + " > "
+                  + param->getText (param->convertTo0to1 (after), 24));
+    expected.add ("OPERATION");
+    EXPECT_EQ (labels(), expected);
     p.undoStep();
     EXPECT_NEAR (tower (TowerIndex::swing), before, 1.0e-4f);
+    EXPECT_EQ (tower (TowerIndex::gap), 1.0f);
+    p.undoStep();
+    EXPECT_EQ (tower (TowerIndex::gap), 0.0f);
     editor.content.removeChildComponent (&slider);
 }
 
