@@ -21,6 +21,9 @@ namespace
             p.undoManager.clearUndoHistory();
         }
 
+        // The delayed namings the releases started come and go (each frees itself when it runs).
+        ~EditorGestures() override { juce::MessageManager::getInstance()->runDispatchLoopUntil (350); }
+
         static juce::MouseEvent event (juce::Component& c, bool right)
         {
             auto source = juce::Desktop::getInstance().getMainMouseSource();

@@ -189,7 +189,8 @@ TEST_F (EditorByHand, TheTouchWriterIsFilledAndConfirmed)
     p.flushParameterState();
     p.undoManager.clearUndoHistory();
 
-    click (editor.writeKey, left);
+    // The key's own click (the presses above cover the pointer's road to a control).
+    editor.writeKey.triggerClick();
     juce::AlertWindow* dialog = nullptr;
     ASSERT_TRUE (pumpUntil ([&dialog]
     {
