@@ -5,6 +5,11 @@
 #include "editor/menus/ViewMenu.h"
 #include "editor/StepNaming.h"
 #include "panels/DockSetup.h"
+#include "editor/menus/MidiMenu.h"
+#include "editor/menus/MidiLinksMenu.h"
+#include "editor/InstrumentKeys.h"
+#include "editor/TouchText.h"
+#include "editor/TowerModules.h"
 #include "content/PresetFiles.h"
 #include "content/PresetMenu.h"
 #include "content/ClipMenu.h"
@@ -45,8 +50,6 @@ namespace
         if (b.getToggleState() != on)
             b.setToggleState (on, juce::dontSendNotification);
     }
-
-    const char* const instrumentNames[3] { "THE TOWER", "THE HARP", "TOWER INTO HARP" };
 }
 
 //==============================================================================
@@ -110,7 +113,7 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     content.addAndMakeVisible (saveKey);
 
     setHeader (midiKey, "midiKey");
-    midiKey.onClick = [] { /* the MIDI links menu opens here once it exists */ };
+    midiKey.onClick = [this] { showMidiLinks(); };
     content.addAndMakeVisible (midiKey);
 
     setHeader (randomKey, "randomKey");
@@ -159,6 +162,10 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     harpPage->onPageChanged = [this] (int page) { settings->setHarpPage (page); };
 
     updateView();
+
+    gestureWatch = std::make_unique<talv::oska::ui::GestureWatch> (audioProcessor,
+                                                                  [this] { controlMovesAtPress(); },
+                                                                  [this] { nameStep(); });
     startTimer (33);
 }
 
@@ -166,6 +173,7 @@ TalvOskaEditor::~TalvOskaEditor()
 {
     // No status text may reach an editor whose members are going.
     audioProcessor.onStatus = nullptr;
+    gestureWatch.reset();
     stopTimer();
     setLookAndFeel (nullptr);
 
@@ -216,7 +224,7 @@ void TalvOskaEditor::configureTowerControls (bool beforeHarpPage)
     {
         bobKey.onClick = [this] { callBell (1); };
         singleKey.onClick = [this] { callBell (2); };
-        writeKey.onClick = [] { /* the touch writer opens here once it exists */ };
+        writeKey.onClick = [this] { writeMyTouch(); };
 
         for (int i = 0; i < 3; ++i)
         {
@@ -461,14 +469,6 @@ void TalvOskaEditor::Content::resized()
 }
 
 //==============================================================================
-void TalvOskaEditor::mouseDown (const juce::MouseEvent& e)
-{
-    // A right press on the bare tower page inside a module opens that module's menu.
-    if (e.mods.isRightButtonDown() && openModuleMenuAt (e))
-        return;
-}
-
-//==============================================================================
 void TalvOskaEditor::updateView()
 {
     const int instrument = towerInt (audioProcessor, TowerIndex::instrument);
@@ -581,6 +581,10 @@ void TalvOskaEditor::timerCallback()
         harpPage->refresh();
     }
 
+    // The step names operations open from now on are told apart from this one.
+    if (! pressing)
+        noteStepName();
+
     // 11. The status line goes after 5 seconds, but stays while a learn waits.
     if (ViewRules::statusExpired (statusText.isNotEmpty(), learnArmed, juce::Time::getMillisecondCounter(), statusTime))
     {
@@ -661,48 +665,37 @@ void TalvOskaEditor::handleViewMenuResult (int id)
 //==============================================================================
 void TalvOskaEditor::callBell (int call)
 {
-    audioProcessor.tower.callRequest.store (call);
-    showStatus (call == 1 ? "BOB  |  AT THE NEXT LEAD END" : "SINGLE  |  AT THE NEXT LEAD END");
+    const auto status = talv::oska::ui::requestCall (audioProcessor, call);
+    if (status.isNotEmpty())
+        showStatus (status);
 }
 
 void TalvOskaEditor::chooseInstrument (int i)
 {
-    const int current = towerInt (audioProcessor, TowerIndex::instrument);
-    if (i == current)
-    {
-        if (i == 2)
-        {
-            harpView = ! harpShown;
-            updateView();
-        }
+    using Kind = talv::oska::ui::InstrumentClick::Kind;
+    const auto click = talv::oska::ui::instrumentClick (i, towerInt (audioProcessor, TowerIndex::instrument), harpShown);
+    if (click.kind == Kind::nothing)
         return;
-    }
 
-    audioProcessor.undoManager.beginNewTransaction (stepName (juce::String ("INSTRUMENT  ") + instrumentNames[i]));
-    auto* param = audioProcessor.towerParams[TowerIndex::instrument];
-    param->beginChangeGesture();
-    param->setValueNotifyingHost (param->convertTo0to1 ((float) i));
-    param->endChangeGesture();
-
-    harpView = i == 1 ? true : i == 2 ? harpShown : false;
-
-    juce::String status = juce::String ("INSTRUMENT  |  ") + instrumentNames[i];
-    if (i == 2)
-        status << "  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS";
-    status << "  |  UNDO TAKES IT BACK";
-    showStatus (status);
-
-    // An open RANDOM dock or RESET panel is built again with the new instrument's groups.
-    if (randomDock != nullptr)
+    if (click.kind == Kind::choose)
     {
-        toggleRandomDock();
-        toggleRandomDock();
+        talv::oska::ui::chooseInstrument (audioProcessor, i, click.label);
+        showStatus (click.status);
+
+        // The open dock and panel are built again for the new instrument.
+        if (randomDock != nullptr)
+        {
+            toggleRandomDock();
+            toggleRandomDock();
+        }
+        if (resetPanel != nullptr)
+        {
+            toggleResetPanel();
+            toggleResetPanel();
+        }
     }
-    if (resetPanel != nullptr)
-    {
-        toggleResetPanel();
-        toggleResetPanel();
-    }
+
+    harpView = click.harpView;
     updateView();
 }
 
@@ -784,41 +777,6 @@ void TalvOskaEditor::toggleHistory()
     content.addAndMakeVisible (*historyPanel);
     historyKey.setToggleState (true, juce::dontSendNotification);
     layoutContent();
-}
-
-bool TalvOskaEditor::keyPressed (const juce::KeyPress& key)
-{
-    if (talv::oska::ui::editorKey (key) != talv::oska::ui::EditorKey::escape)
-        return false;
-    escape();
-    return true;
-}
-
-void TalvOskaEditor::escape()
-{
-    using talv::oska::ui::EscapeStep;
-    talv::oska::ui::EscapeState state;
-    state.learnArmed = audioProcessor.midiMap->learnTarget.load() >= 0;
-    state.randomOpen = randomDock != nullptr;
-    state.resetOpen = resetPanel != nullptr;
-    state.historyOpen = historyPanel != nullptr;
-    state.thanksVisible = thanksPage.isVisible();
-    state.harpShown = harpShown;
-    state.harpPage = harpPage->getPage();
-
-    switch (talv::oska::ui::escapeStep (state))
-    {
-        case EscapeStep::cancelLearn:
-            audioProcessor.midiMap->learnTarget.store (-1);
-            showStatus (talv::oska::ui::learnCancelledStatus);
-            break;
-        case EscapeStep::closeRandom:   toggleRandomDock(); break;
-        case EscapeStep::closeReset:    toggleResetPanel(); break;
-        case EscapeStep::closeHistory:  toggleHistory(); break;
-        case EscapeStep::hideThanks:    if (thanksPage.onClose) thanksPage.onClose(); break;
-        case EscapeStep::harpFirstPage: harpPage->setPage (0); break;
-        case EscapeStep::nothing:       break;
-    }
 }
 
 //==============================================================================
@@ -951,4 +909,189 @@ void TalvOskaEditor::chooseMorvatekPreset()
         if (status.isNotEmpty())
             editor->showStatus (status);
     });
+}
+
+//==============================================================================
+// Undo gestures and keys.
+void TalvOskaEditor::mouseDown (const juce::MouseEvent& e)
+{
+    const bool right = e.mods.isRightButtonDown();
+    if (right)
+    {
+        // A control that can be learned: its MIDI menu, and no undo step.
+        const int target = talv::oska::ui::findMidiTarget (e.eventComponent);
+        if (target >= 0)
+        {
+            juce::Component::SafePointer<TalvOskaEditor> editor (this);
+            talv::oska::ui::showMidiMenu (audioProcessor, target, e.eventComponent, [editor] (const juce::String& text)
+            {
+                if (editor != nullptr)
+                    editor->showStatus (text);
+            });
+            return;
+        }
+
+        // The bare tower page: a card or the town strip opens its own menu, a module zone the
+        // module's menu; neither is an undo step of its own.
+        if (openModuleMenuAt (e))
+            return;
+    }
+
+    pressing = true;
+    if (pressBegunEarly)
+    {
+        // The control under the pointer moved at the press and its step is open already.
+        pressBegunEarly = false;
+        return;
+    }
+    beginPress();
+}
+
+void TalvOskaEditor::controlMovesAtPress()
+{
+    // A parameter gesture began while a button is held, before this editor saw the press: the
+    // step begins now, with the values from before the control moves. Not when the press ran an
+    // operation that opened its own named step (a lane edit closed by a double click): that step
+    // stays whole and keeps its name.
+    if (pressing || pressBegunEarly)
+        return;
+    // Only a press on this editor: a host's own window may move a parameter with the mouse too.
+    auto* source = juce::Desktop::getInstance().getDraggingMouseSource (0);
+    auto* under = source != nullptr ? source->getComponentUnderMouse() : nullptr;
+    if (under == nullptr || ! (under == this || isParentOf (under)))
+        return;
+    if (audioProcessor.undoManager.getCurrentTransactionName() != seenStepName)
+        return;
+    beginPress();
+    pressBegunEarly = true;
+}
+
+void TalvOskaEditor::beginPress()
+{
+    talv::oska::ui::beginGesture (audioProcessor, gestureValues);
+    ++gestureCount;
+    noteStepName();
+}
+
+void TalvOskaEditor::noteStepName()
+{
+    seenStepName = audioProcessor.undoManager.getCurrentTransactionName();
+}
+
+void TalvOskaEditor::mouseUp (const juce::MouseEvent&)
+{
+    pressing = false;
+    pressBegunEarly = false;
+    nameStep();
+    noteStepName();
+
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    const int count = gestureCount;
+    juce::Timer::callAfterDelay (300, [editor, count]
+    {
+        if (editor != nullptr && editor->gestureCount == count)
+            editor->nameStep();
+    });
+}
+
+void TalvOskaEditor::mouseMove (const juce::MouseEvent&)
+{
+    if (! pressing)
+        noteStepName();
+}
+
+void TalvOskaEditor::mouseEnter (const juce::MouseEvent&)
+{
+    if (! pressing)
+        noteStepName();
+}
+
+void TalvOskaEditor::nameStep()
+{
+    talv::oska::ui::nameGestureStep (audioProcessor, gestureValues);
+}
+
+bool TalvOskaEditor::keyPressed (const juce::KeyPress& key)
+{
+    using talv::oska::ui::EditorKey;
+    switch (talv::oska::ui::editorKey (key))
+    {
+        case EditorKey::undo:   audioProcessor.undoStep(); noteStepName(); return true;
+        case EditorKey::redo:   audioProcessor.redoStep(); noteStepName(); return true;
+        case EditorKey::escape: pressEscape(); return true;
+        case EditorKey::none:   break;
+    }
+    return false;
+}
+
+void TalvOskaEditor::pressEscape()
+{
+    using talv::oska::ui::EscapeStep;
+    talv::oska::ui::EscapeState state;
+    state.learnArmed = audioProcessor.midiMap != nullptr && audioProcessor.midiMap->learnTarget.load() >= 0;
+    state.randomOpen = randomDock != nullptr;
+    state.resetOpen = resetPanel != nullptr;
+    state.historyOpen = historyPanel != nullptr;
+    state.thanksVisible = thanksPage.isVisible();
+    state.harpShown = harpShown;
+    state.harpPage = harpPage->getPage();
+
+    switch (talv::oska::ui::escapeStep (state))
+    {
+        case EscapeStep::cancelLearn:
+            audioProcessor.midiMap->learnTarget.store (-1);
+            showStatus (talv::oska::ui::learnCancelledStatus);
+            break;
+        case EscapeStep::closeRandom:   toggleRandomDock(); break;
+        case EscapeStep::closeReset:    toggleResetPanel(); break;
+        case EscapeStep::closeHistory:  toggleHistory(); break;
+        case EscapeStep::hideThanks:    if (thanksPage.onClose) thanksPage.onClose(); break;
+        case EscapeStep::harpFirstPage: harpPage->setPage (0); break;
+        case EscapeStep::nothing:       break;
+    }
+}
+
+//==============================================================================
+// The MIDI links menu and the touch writer.
+void TalvOskaEditor::showMidiLinks()
+{
+    auto menu = talv::oska::ui::createMenu (talv::oska::ui::buildMidiLinksMenu (audioProcessor, talv::oska::ui::standalonePortsAvailable()));
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiKey), [editor] (int id)
+    {
+        if (editor != nullptr)
+            editor->handleMidiLinksMenuResult (id);
+    });
+}
+
+void TalvOskaEditor::handleMidiLinksMenuResult (int id)
+{
+    const auto status = talv::oska::ui::handleMidiLinksResult (audioProcessor, id, [] { talv::oska::ui::openStandalonePorts(); });
+    if (status.isNotEmpty())
+        showStatus (status);
+}
+
+void TalvOskaEditor::writeMyTouch()
+{
+    auto* window = new juce::AlertWindow ("WRITE A TOUCH",
+                                          "One letter per lead end, round and round:  P  plain,  B  bob,  S  single.  For example  PPBPS",
+                                          juce::MessageBoxIconType::NoIcon, nullptr);
+    window->addTextEditor ("calls", juce::String (audioProcessor.held.material.myTouch), "CALLS", false);
+    window->addButton ("RING IT", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // The window deletes itself after this callback; the editor may be gone by then.
+    juce::Component::SafePointer<TalvOskaEditor> editor (this);
+    juce::Component::SafePointer<juce::AlertWindow> dialog (window);
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([editor, dialog] (int result)
+    {
+        if (result != 1 || editor == nullptr || dialog == nullptr)
+            return;
+        editor->touchWritten (dialog->getTextEditorContents ("calls"));
+    }), true);
+}
+
+void TalvOskaEditor::touchWritten (const juce::String& typed)
+{
+    showStatus (talv::oska::ui::writeTouch (audioProcessor, typed));
 }

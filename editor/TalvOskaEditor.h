@@ -3,6 +3,8 @@
 #include "processor/TalvOskaProcessor.h"
 #include "content/TakeChip.h"
 #include "editor/EditorSettings.h"
+#include "editor/Gestures.h"
+#include "editor/StepNaming.h"
 #include "editor/controls/IconKey.h"
 #include "editor/controls/Learnable.h"
 #include "editor/controls/SkinButton.h"
@@ -68,8 +70,25 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+
+    // Every press on the editor or any child of it: a right press on a control with a MIDI
+    // target opens its MIDI menu; every other press (but a right press in a module zone of the
+    // tower page) begins an undo step. Every release names the step, at once and 300 ms later.
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    // The pointer comes to a control before it presses it: what was named until then is older
+    // than the press.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+
+    // Undo (Ctrl+Z), redo (Ctrl+Shift+Z, Ctrl+Y) and Escape; true when the key was used.
     bool keyPressed (const juce::KeyPress&) override;
+
+    // Carries out a chosen item of the MIDI links menu (0: dismissed).
+    void handleMidiLinksMenuResult (int id);
+
+    // Stores a touch typed into the touch writer as one undo step and shows its status.
+    void touchWritten (const juce::String& typed);
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
@@ -120,10 +139,11 @@ public:
     juce::SharedResourcePointer<talv::oska::SharedLookAndFeel> sharedLook;
     talv::oska::LookAndFeel& lookAndFeel;
     Content content { *this };
+    // Keys without a MIDI target are Learnable too: the right button never clicks a key.
     talv::oska::ui::Learnable<juce::TextButton> previousKey { "<" }, nextKey { ">" };
-    juce::TextButton presetKey, saveKey { "SAVE" };
-    talv::oska::ui::IconKey midiKey { "MIDI", 5 };
-    SkinButton viewKey { "skin" };
+    talv::oska::ui::Learnable<juce::TextButton> presetKey, saveKey { "SAVE" };
+    talv::oska::ui::Learnable<talv::oska::ui::IconKey> midiKey { "MIDI", 5 };
+    talv::oska::ui::Learnable<SkinButton> viewKey { "skin" };
     talv::oska::ui::Learnable<talv::oska::ui::IconKey> randomKey { TowerControls::headerTooltip ("randomKey"), 0 },
                                                         undoKey { TowerControls::headerTooltip ("undoKey"), 1 },
                                                         redoKey { TowerControls::headerTooltip ("redoKey"), 2 },
@@ -131,14 +151,13 @@ public:
                                                         resetKey { TowerControls::headerTooltip ("resetKey"), 4 };
     talv::oska::ui::TowerPanel towerPanel { audioProcessor };
     std::array<talv::oska::ui::Learnable<juce::TextButton>, 3> instrumentKeys;
-    juce::TextButton viewToggle;
+    talv::oska::ui::Learnable<juce::TextButton> viewToggle;
     bool harpShown = false;
     bool harpView = false;
     std::unique_ptr<talv::morvatek::ui::HarpPage> harpPage;
-    float gestureHarpValues[kHarpParamCount] = {};
     talv::oska::ui::Learnable<juce::TextButton> bobKey { "BOB" }, singleKey { "SINGLE" };
     juce::ComboBox touchBox;
-    juce::TextButton writeKey { "WRITE" };
+    talv::oska::ui::Learnable<juce::TextButton> writeKey { "WRITE" };
     juce::ComboBox inputBox, keyBox, scaleBox, tuningBox;
     talv::oska::ui::Learnable<juce::TextButton> mpeKey { "MPE OUT" }, latchKey { "LATCH" }, gapKey { "GAP" },
                                                 thruKey { "THRU" }, callKeysKey { "CALL KEYS" }, townKey { "TOWN" };
@@ -147,7 +166,7 @@ public:
     talv::oska::ui::Learnable<juce::TextButton> dayKey { "DAY" };
     juce::ComboBox dayLengthBox;
     talv::oska::ui::Learnable<juce::Slider> dayDepthKnob;
-    juce::TextButton takeKey { "TAKE" };
+    talv::oska::ui::Learnable<juce::TextButton> takeKey { "TAKE" };
     TakeChip takeChip;
     juce::Rectangle<int> dayArea;
     std::array<RingerStrip, 4> strips;
@@ -162,8 +181,16 @@ public:
     talv::thanks::NameSpot thanksSpot;
     talv::thanks::Page thanksPage { "TALV OSKA" };
     juce::SharedResourcePointer<EditorSettings> settings;
-    float gestureTowerValues[kTowerParamCount] = {};
+    // The plain values of every parameter at the last counted press, and the presses counted.
+    talv::oska::ui::GestureSnapshot gestureValues;
     int gestureCount = 0;
+    // Between a press and its release; whether the step of this press began before the
+    // editor saw the press (a control that moved at once).
+    bool pressing = false;
+    bool pressBegunEarly = false;
+    // The undo manager's step name when the editor last looked (after its own steps, keys and
+    // timer ticks): a different one at a press means an operation has named a step since.
+    juce::String seenStepName;
     juce::String statusText;
     juce::uint32 statusTime = 0;
     TowerDisplay towerDisplayCopy;
@@ -205,11 +232,10 @@ private:
     void callBell (int call);
     void chooseInstrument (int instrument);
     // Open or close the RANDOM dock, the RESET panel (at most one of the two) and the HISTORY
-    // panel; Escape closes the first thing open.
+    // panel.
     void toggleRandomDock();
     void toggleResetPanel();
     void toggleHistory();
-    void escape();
 
     // A panel's close request: runs `toggle` after the click that asked has returned, when the
     // editor and the panel are both still there.
@@ -218,6 +244,19 @@ private:
 
     // Keeps the windows repainting where Windows reports no vertical blank (Wine).
     juce::SharedResourcePointer<VBlankFallback> vBlankFallback;
+
+    // Undo gestures: the snapshot and a new transaction; naming the open step.
+    void beginPress();
+    void controlMovesAtPress();
+    void nameStep();
+    void noteStepName();
+    void pressEscape();
+
+    void showMidiLinks();
+    void writeMyTouch();
+
+    // Declared last: it stops watching before the members it reaches go.
+    std::unique_ptr<talv::oska::ui::GestureWatch> gestureWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaEditor)
 };

@@ -86,14 +86,18 @@ void TalvOskaProcessor::beginUndoStep (const juce::String& label)
     undoManager.beginNewTransaction (stepName (label));
 }
 
+// Both write the changes into the open step at once: the parameter state would write them
+// later, into whatever step is open then (a quick next press would split this one).
 void TalvOskaProcessor::applyTowerValues (const float* values)
 {
     applyValues (towerParams, values, kTowerParamCount, towerSpecs());
+    flushParameterState();
 }
 
 void TalvOskaProcessor::applyHarpValues (const float* values)
 {
     applyValues (harpParams, values, kHarpParamCount, harpSpecs());
+    flushParameterState();
 }
 
 void TalvOskaProcessor::addHeldStep (const Held& before)

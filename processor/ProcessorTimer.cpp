@@ -35,6 +35,12 @@ void TalvOskaProcessor::timerCallback()
         const int program = map.pendingProgram.exchange (-1);
 
         if (learned > 0)
+        {
+            // The links are part of the project's state: the host should know it changed.
+            updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+        }
+
+        if (learned > 0)
             status ("MIDI  |  " + midiTargetName (target) + "  <  CC " + juce::String (cc)
                     + ", CHANNEL " + juce::String (channel));
 

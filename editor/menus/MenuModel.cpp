@@ -45,19 +45,21 @@ namespace talv::oska::ui
             else if (e.separator)
                 menu.addSeparator();
             else if (e.isSubMenu())
-                menu.addSubMenu (e.text, createMenu (e.subMenu), e.enabled);
+                menu.addSubMenu (e.text, createMenu (e.subMenu), e.enabled, nullptr, e.ticked);
             else
                 menu.addItem (e.id, e.text, e.enabled, e.ticked);
         }
         return menu;
     }
 
-    MenuModel readMenu (const juce::PopupMenu& menu)
+    MenuModel readMenu (const juce::PopupMenu& menu, bool withSeparators)
     {
         MenuModel model;
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             const auto& item = it.getItem();
+            if (item.isSeparator && ! withSeparators)
+                continue;
             MenuEntry e;
             e.separator = item.isSeparator;
             e.header = item.isSectionHeader;
@@ -69,7 +71,7 @@ namespace talv::oska::ui
                 e.ticked = item.isTicked;
             }
             if (item.subMenu != nullptr)
-                e.subMenu = readMenu (*item.subMenu);
+                e.subMenu = readMenu (*item.subMenu, withSeparators);
             model.push_back (e);
         }
         return model;

@@ -28,14 +28,15 @@ namespace talv::oska::ui
         static MenuEntry subMenuOf (const juce::String& text, std::vector<MenuEntry> entries);
     };
 
-    using MenuModel = std::vector<MenuEntry>;
+        bool isSubMenu() const { return ! subMenu.empty(); }
+    };
 
     // The popup menu made from the model.
     juce::PopupMenu createMenu (const MenuModel& model);
 
     // Reads a popup menu back into the model form (headers, separators, sub-menus and items, in
-    // order), for tests.
-    MenuModel readMenu (const juce::PopupMenu& menu);
+    // order), for tests; separators are left out when withSeparators is false.
+    MenuModel readMenu (const juce::PopupMenu& menu, bool withSeparators = true);
 
     // The item with the given id, searched through sub-menus too; null when there is none.
     const MenuEntry* findMenuItem (const MenuModel& model, int id);

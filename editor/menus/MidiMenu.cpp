@@ -1,0 +1,102 @@
+#include "editor/menus/MidiMenu.h"
+
+#include "processor/MidiMap.h"
+#include "processor/TalvOskaProcessor.h"
+
+namespace talv::oska::ui
+{
+    int findMidiTarget (const juce::Component* component)
+    {
+        for (auto* c = component; c != nullptr; c = c->getParentComponent())
+        {
+            const auto* value = c->getProperties().getVarPointer ("midiTarget");
+            if (value == nullptr)
+                continue;
+            const int target = (int) *value;
+            return target >= 0 ? target : -1;
+        }
+        return -1;
+    }
+
+    namespace
+    {
+        // The first slot linked to the target, in slot order; -1 for none.
+        int firstLinkedSlot (const MidiMap& map, int target)
+        {
+            for (int s = 0; s < MidiMap::numSlots; ++s)
+                if (map.link[s].load() == target + 1)
+                    return s;
+            return -1;
+        }
+    }
+
+    MenuModel buildMidiMenu (const MidiMap& map, int target)
+    {
+        const auto label = midiTargetName (target);
+        MenuModel model;
+        model.push_back ({ 0, label + "  |  MIDI", true, false, true });
+        model.push_back ({ MidiMenuIds::learn, "MIDI LEARN  -  then move a knob or fader on your controller" });
+
+        const int slot = firstLinkedSlot (map, target);
+        if (slot >= 0)
+            model.push_back ({ MidiMenuIds::forget, "FORGET MIDI  (CC " + juce::String (slot % 128) + ", channel "
+                                                       + juce::String (slot / 128 + 1) + ")" });
+
+        if (map.learnTarget.load() >= 0)
+            model.push_back ({ MidiMenuIds::cancelLearn, "CANCEL MIDI LEARN" });
+        return model;
+    }
+
+    juce::String handleMidiMenuResult (MidiMap& map, int target, int id)
+    {
+        const auto label = midiTargetName (target);
+        switch (id)
+        {
+            case MidiMenuIds::learn:
+                map.learnTarget.store (target);
+                return "MIDI LEARN  |  " + label + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER";
+
+            case MidiMenuIds::forget:
+                // Every link of the target goes, not only the one the menu named.
+                for (int s = 0; s < MidiMap::numSlots; ++s)
+                    if (map.link[s].load() == target + 1)
+                        map.link[s].store (0);
+                map.saveMidiMap();
+                return "MIDI  |  " + label + "  |  FORGOTTEN";
+
+            case MidiMenuIds::cancelLearn:
+                map.learnTarget.store (-1);
+                return "MIDI LEARN  |  CANCELLED";
+
+            default:
+                return {};
+        }
+    }
+
+    void showMidiMenu (TalvOskaProcessor& processor, int target, juce::Component* attachTo,
+                       std::function<void (const juce::String&)> status)
+    {
+        if (processor.midiMap == nullptr)
+            return;
+
+        auto menu = createMenu (buildMidiMenu (*processor.midiMap, target));
+        auto* p = &processor;
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (attachTo),
+                            [p, target, status] (int id)
+        {
+            // A dismissed menu touches nothing: it may be dismissed because its window went.
+            // A choice is carried out on the processor even when the editor has closed since;
+            // the status goes only where someone still listens.
+            if (id <= 0)
+                return;
+            const auto text = handleMidiMenuResult (*p->midiMap, target, id);
+            if (text.isNotEmpty())
+            {
+                if (id == MidiMenuIds::forget)
+                    p->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
+                if (status)
+                    status (text);
+            }
+        });
+    }
+}

@@ -1,0 +1,242 @@
+#include "EditorRig.h"
+#include "editor/menus/MidiLinksMenu.h"
+#include "editor/menus/MidiMenu.h"
+#include "processor/MidiMap.h"
+#include "processor/StepNames.h"
+
+// The editor's own mouse, key and header-key paths over a real processor. A knob's own press
+// shows its value bubble, which needs a display: here the editor hears the press and the knob's
+// attachment is played by hand; tests/xvfb drives real presses.
+namespace
+{
+    struct EditorGestures : ::testing::Test
+    {
+        EditorRig rig;
+        TalvOskaEditor& editor = rig.open();
+        TalvOskaProcessor& p = rig.processor;
+
+        EditorGestures()
+        {
+            p.flushParameterState();
+            p.undoManager.clearUndoHistory();
+        }
+
+        // The delayed namings the releases started come and go (each frees itself when it runs).
+        ~EditorGestures() override { juce::MessageManager::getInstance()->runDispatchLoopUntil (350); }
+
+        static juce::MouseEvent event (juce::Component& c, bool right)
+        {
+            auto source = juce::Desktop::getInstance().getMainMouseSource();
+            const auto mods = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+            const auto at = c.getLocalBounds().getCentre().toFloat();
+            return juce::MouseEvent (source, at, juce::ModifierKeys (mods), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+                                     juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+        }
+
+        static juce::MouseEvent eventAt (juce::Component& c, juce::Point<float> at, bool right)
+        {
+            auto e = event (c, right);
+            return e.withNewPosition (at);
+        }
+
+        // What a knob's attachment does while it is dragged.
+        void turn (int k, float plain)
+        {
+            auto* param = p.towerParams[k];
+            param->beginChangeGesture();
+            param->setValueNotifyingHost (param->convertTo0to1 (plain));
+            param->endChangeGesture();
+        }
+
+        float tower (int k) const { return p.towerParams[k]->convertFrom0to1 (p.towerParams[k]->getValue()); }
+
+        juce::String text (int k, float plain) const
+        {
+            auto* param = p.towerParams[k];
+            return param->getText (param->convertTo0to1 (plain), 24);
+        }
+
+        juce::StringArray labels() const
+        {
+            juce::StringArray out;
+            for (const auto& name : p.undoManager.getUndoDescriptions())
+                out.add (stepLabel (name));
+            return out;
+        }
+
+        bool key (int code, int mods) { return editor.keyPressed (juce::KeyPress (code, juce::ModifierKeys (mods), 0)); }
+    };
+
+    constexpr int ctrl = juce::ModifierKeys::commandModifier;
+    constexpr int shift = juce::ModifierKeys::shiftModifier;
+    constexpr int alt = juce::ModifierKeys::altModifier;
+}
+
+TEST_F (EditorGestures, AKnobGestureIsOneNamedStepThatTheKeysUndoAndRedo)
+{
+    const float before = tower (TowerIndex::colour);
+    editor.mouseDown (event (editor.colourKnob, false));
+    turn (TowerIndex::colour, 0.47f);
+    turn (TowerIndex::colour, 0.55f);
+    editor.mouseUp (event (editor.colourKnob, false));
+    EXPECT_EQ (labels(), juce::StringArray ({ "COLOUR  " + text (TowerIndex::colour, before) + " > " + text (TowerIndex::colour, 0.55f) }));
+
+    // Ctrl+Alt+Z is not ours: it goes on to the host and changes nothing.
+    EXPECT_FALSE (key ('Z', ctrl | alt));
+    EXPECT_FALSE (key ('Z', 0));
+    EXPECT_NEAR (tower (TowerIndex::colour), 0.55f, 1.0e-4f);
+
+    EXPECT_TRUE (key ('Z', ctrl));
+    EXPECT_NEAR (tower (TowerIndex::colour), before, 1.0e-4f);
+    EXPECT_TRUE (key ('Z', ctrl | shift));
+    EXPECT_NEAR (tower (TowerIndex::colour), 0.55f, 1.0e-4f);
+    EXPECT_TRUE (key ('z', ctrl));
+    EXPECT_TRUE (key ('Y', ctrl));
+    EXPECT_NEAR (tower (TowerIndex::colour), 0.55f, 1.0e-4f);
+}
+
+TEST_F (EditorGestures, RightPressesInAModuleZoneStartNoStep)
+{
+    const int before = editor.gestureCount;
+    const auto bells = editor.zones[0].getCentre().toFloat();
+    editor.mouseDown (eventAt (editor.content, bells, true));
+    EXPECT_EQ (editor.gestureCount, before);
+
+    // Outside every zone, or with the left button, a press on the page is a gesture.
+    editor.mouseDown (eventAt (editor.content, { 5.0f, 635.0f }, true));
+    EXPECT_EQ (editor.gestureCount, before + 1);
+    editor.mouseDown (eventAt (editor.content, bells, false));
+    EXPECT_EQ (editor.gestureCount, before + 2);
+}
+
+TEST_F (EditorGestures, TheRightButtonNeverClicksAKey)
+{
+    juce::Button* keys[] { &editor.saveKey, &editor.presetKey, &editor.writeKey, &editor.takeKey, &editor.viewToggle,
+                           &editor.midiKey, &editor.viewKey, &editor.bobKey, &editor.previousKey, &editor.instrumentKeys[1] };
+    for (auto* k : keys)
+    {
+        SCOPED_TRACE (k->getButtonText());
+        k->setBounds (0, 0, 40, 20);
+        k->setVisible (true);
+        int clicks = 0;
+        k->onClick = [&clicks] { ++clicks; };
+        juce::Component& c = *k;   // the key's own handlers, as the window calls them
+        c.mouseDown (event (*k, true));
+        c.mouseUp (event (*k, true));
+        EXPECT_EQ (clicks, 0);
+        c.mouseDown (event (*k, false));
+        c.mouseUp (event (*k, false));
+        EXPECT_EQ (clicks, 1);
+    }
+}
+
+TEST_F (EditorGestures, EscapeClosesInOrder)
+{
+    p.midiMap->learnTarget.store (TowerIndex::gap);
+    rig.setTower (TowerIndex::instrument, 1.0f);
+    editor.updateView();
+    ASSERT_TRUE (editor.harpShown);
+    editor.harpPage->setPage (2);
+
+    EXPECT_TRUE (key (juce::KeyPress::escapeKey, 0));
+    EXPECT_EQ (p.midiMap->learnTarget.load(), -1);
+    EXPECT_EQ (editor.currentStatus(), "MIDI LEARN CANCELLED");
+    EXPECT_EQ (editor.harpPage->getPage(), 2);
+
+    EXPECT_FALSE (key (juce::KeyPress::escapeKey, shift));
+    EXPECT_EQ (editor.harpPage->getPage(), 2);
+
+    EXPECT_TRUE (key (juce::KeyPress::escapeKey, 0));
+    EXPECT_EQ (editor.harpPage->getPage(), 0);
+    EXPECT_TRUE (key (juce::KeyPress::escapeKey, 0));   // nothing open: used all the same
+}
+
+TEST_F (EditorGestures, InstrumentKeysAreOneStepEachAndFlipTheView)
+{
+    editor.instrumentKeys[1].onClick();
+    // A press right after the choice, before any timer ran: its own step.
+    editor.mouseDown (event (editor.bellsKnob, false));
+    turn (TowerIndex::bells, 4.0f);
+    editor.mouseUp (event (editor.bellsKnob, false));
+
+    const auto names = labels();
+    ASSERT_EQ (names.size(), 2);
+    EXPECT_EQ (names[1], "INSTRUMENT  THE HARP");
+    EXPECT_TRUE (editor.harpShown);
+    EXPECT_EQ (editor.currentStatus(), "INSTRUMENT  |  THE HARP  |  UNDO TAKES IT BACK");
+
+    // The lit HARP key does nothing; TOWER > HARP keeps the page; clicked again it flips it.
+    editor.instrumentKeys[1].onClick();
+    EXPECT_EQ (labels().size(), 2);
+    editor.instrumentKeys[2].onClick();
+    EXPECT_TRUE (editor.harpShown);
+    EXPECT_EQ (labels().size(), 3);
+    editor.instrumentKeys[2].onClick();
+    EXPECT_FALSE (editor.harpShown);
+    EXPECT_EQ (labels().size(), 3);
+
+    p.undoStep();
+    EXPECT_EQ ((int) tower (TowerIndex::instrument), 1);
+    EXPECT_EQ (tower (TowerIndex::bells), 4.0f);
+    p.undoStep();
+    EXPECT_EQ (tower (TowerIndex::bells), 6.0f);
+    p.undoStep();
+    EXPECT_EQ ((int) tower (TowerIndex::instrument), 0);
+}
+
+TEST_F (EditorGestures, AComboChoiceAfterTheReleaseIsNamed)
+{
+    // The popup's choice arrives after the press and release on the box.
+    const float before = tower (TowerIndex::key);
+    editor.mouseDown (event (editor.keyBox, false));
+    editor.mouseUp (event (editor.keyBox, false));
+    editor.keyBox.setSelectedItemIndex (2, juce::sendNotificationSync);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_EQ (labels(), juce::StringArray ({ "KEY  " + text (TowerIndex::key, before) + " > " + text (TowerIndex::key, 2.0f) }));
+    p.undoStep();
+    EXPECT_EQ (tower (TowerIndex::key), before);
+}
+
+TEST_F (EditorGestures, CallKeysTouchAndMidiSettings)
+{
+    editor.bobKey.onClick();
+    EXPECT_EQ (p.tower.callRequest.load(), 1);
+    EXPECT_EQ (editor.currentStatus(), "BOB  |  AT THE NEXT LEAD END");
+    editor.singleKey.onClick();
+    EXPECT_EQ (p.tower.callRequest.load(), 2);
+    EXPECT_EQ (editor.currentStatus(), "SINGLE  |  AT THE NEXT LEAD END");
+
+    p.held.material.myTouch = "PB";
+    editor.touchWritten ("pp b s x");
+    EXPECT_EQ (juce::String (p.held.material.myTouch), "PPBS");
+    EXPECT_EQ ((int) tower (TowerIndex::touch), 8);
+    EXPECT_EQ (editor.currentStatus(), "TOUCH  |  MINE  |  PPBS");
+    EXPECT_EQ (labels(), juce::StringArray ({ "TOUCH  PPBS" }));
+    EXPECT_TRUE (key ('Z', ctrl));
+    EXPECT_EQ (juce::String (p.held.material.myTouch), "PB");
+    EXPECT_EQ ((int) tower (TowerIndex::touch), 0);
+
+    editor.handleMidiLinksMenuResult (talv::oska::ui::MidiLinksIds::omni + 3);
+    EXPECT_EQ (p.inChannel.load(), 3);
+    EXPECT_EQ (editor.currentStatus(), "MIDI  |  CHANNEL 3  |  PROGRAM CHANGE ON");
+    editor.handleMidiLinksMenuResult (0);
+    EXPECT_EQ (editor.currentStatus(), "MIDI  |  CHANNEL 3  |  PROGRAM CHANGE ON");
+}
+
+TEST_F (EditorGestures, ActionKeysCarryTheirMidiTargets)
+{
+    struct Case { juce::Component* key; int target; };
+    const Case cases[] {
+        { &editor.randomKey, midiActionBase + MidiAction::random },
+        { &editor.nextKey, midiActionBase + MidiAction::nextPreset },
+        { &editor.previousKey, midiActionBase + MidiAction::previousPreset },
+        { &editor.bobKey, midiActionBase + MidiAction::bob },
+        { &editor.singleKey, midiActionBase + MidiAction::single },
+        { &editor.instrumentKeys[2], TowerIndex::instrument },
+        { &editor.colourKnob, TowerIndex::colour },
+        { &editor.saveKey, -1 }, { &editor.takeKey, -1 }, { &editor.writeKey, -1 }, { &editor.midiKey, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (talv::oska::ui::findMidiTarget (c.key), c.target) << c.key->getName();
+}
