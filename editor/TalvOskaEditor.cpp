@@ -923,7 +923,7 @@ void TalvOskaEditor::mouseDown (const juce::MouseEvent& e)
         if (target >= 0)
         {
             juce::Component::SafePointer<TalvOskaEditor> editor (this);
-            talv::oska::ui::showMidiMenu (audioProcessor, target, e.eventComponent, [editor] (const juce::String& text)
+            talv::oska::ui::showMidiMenu (audioProcessor, target, e.eventComponent, menuShow, *this, [editor] (const juce::String& text)
             {
                 if (editor != nullptr)
                     editor->showStatus (text);

@@ -28,8 +28,7 @@ namespace talv::oska::ui
         static MenuEntry subMenuOf (const juce::String& text, std::vector<MenuEntry> entries);
     };
 
-        bool isSubMenu() const { return ! subMenu.empty(); }
-    };
+    using MenuModel = std::vector<MenuEntry>;
 
     // The popup menu made from the model.
     juce::PopupMenu createMenu (const MenuModel& model);

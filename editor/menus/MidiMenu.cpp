@@ -73,30 +73,31 @@ namespace talv::oska::ui
         }
     }
 
+    void chooseFromMidiMenu (TalvOskaProcessor& processor, int target, int id,
+                             const std::function<void (const juce::String&)>& status)
+    {
+        // A dismissed menu touches nothing: it may be dismissed because its window went.
+        if (id <= 0 || processor.midiMap == nullptr)
+            return;
+        const auto text = handleMidiMenuResult (*processor.midiMap, target, id);
+        if (text.isEmpty())
+            return;
+        if (id == MidiMenuIds::forget)
+            processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
+        if (status)
+            status (text);
+    }
+
     void showMidiMenu (TalvOskaProcessor& processor, int target, juce::Component* attachTo,
+                       const MenuShow& shower, juce::Component& owner,
                        std::function<void (const juce::String&)> status)
     {
         if (processor.midiMap == nullptr)
             return;
 
-        auto menu = createMenu (buildMidiMenu (*processor.midiMap, target));
         auto* p = &processor;
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (attachTo),
-                            [p, target, status] (int id)
-        {
-            // A dismissed menu touches nothing: it may be dismissed because its window went.
-            // A choice is carried out on the processor even when the editor has closed since;
-            // the status goes only where someone still listens.
-            if (id <= 0)
-                return;
-            const auto text = handleMidiMenuResult (*p->midiMap, target, id);
-            if (text.isNotEmpty())
-            {
-                if (id == MidiMenuIds::forget)
-                    p->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
-                if (status)
-                    status (text);
-            }
-        });
+        shower.show (owner, buildMidiMenu (*processor.midiMap, target),
+                     juce::PopupMenu::Options().withTargetComponent (attachTo),
+                     [p, target, status = std::move (status)] (int id) { chooseFromMidiMenu (*p, target, id, status); });
     }
 }

@@ -27,8 +27,14 @@ namespace talv::oska::ui
     // text; "" for a dismissed menu or an unknown id.
     juce::String handleMidiMenuResult (MidiMap& map, int target, int id);
 
-    // Builds the menu and shows it attached to `attachTo`; the choice is carried out on the
-    // processor's map later and its status text goes to `status` when that holds a function.
+    // Carries out a chosen item on the processor's map, tells the host when links were forgotten
+    // and hands the status text to `status` when that holds a function.
+    void chooseFromMidiMenu (TalvOskaProcessor& processor, int target, int id,
+                             const std::function<void (const juce::String&)>& status);
+
+    // Builds the menu and shows it attached to `attachTo` through `shower`, which calls back
+    // only while `owner` exists; the choice is carried out as chooseFromMidiMenu says.
     void showMidiMenu (TalvOskaProcessor& processor, int target, juce::Component* attachTo,
+                       const MenuShow& shower, juce::Component& owner,
                        std::function<void (const juce::String&)> status);
 }

@@ -97,10 +97,15 @@ TEST_F (EditorGestures, AKnobGestureIsOneNamedStepThatTheKeysUndoAndRedo)
 
 TEST_F (EditorGestures, RightPressesInAModuleZoneStartNoStep)
 {
+    // The module menu opens as data here (there is no screen to show it on).
+    int menus = 0;
+    editor.menuShow.instead = [&menus] (const talv::oska::ui::MenuModel&, talv::oska::ui::MenuShow::Handler) { ++menus; };
+
     const int before = editor.gestureCount;
     const auto bells = editor.zones[0].getCentre().toFloat();
     editor.mouseDown (eventAt (editor.content, bells, true));
     EXPECT_EQ (editor.gestureCount, before);
+    EXPECT_EQ (menus, 1);
 
     // Outside every zone, or with the left button, a press on the page is a gesture.
     editor.mouseDown (eventAt (editor.content, { 5.0f, 635.0f }, true));

@@ -128,7 +128,7 @@ TEST_F (TowerPageMouse, ARightPressOpensOneMenuOnly)
         { "town strip", e.dayArea.getCentre(), nullptr, "MIDI CLIPS  (OR DROP ONE ANYWHERE)" },
         { "bare RINGERS zone", { 500, 380 }, nullptr, "RINGERS" },
         { "bare TOWN zone", { e.dayArea.getRight() + 4, e.dayArea.getCentreY() }, nullptr, "TOWN" },
-        { "a knob in a zone", e.swingKnob.getBounds().getCentre(), &e.swingKnob, nullptr },
+        { "a knob in a zone", e.swingKnob.getBounds().getCentre(), &e.swingKnob, "SWING  |  MIDI" },
         { "outside every zone", { 600, 368 }, nullptr, nullptr },
     };
     for (const auto& c : cases)
