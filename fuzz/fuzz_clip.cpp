@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const int ringer = (int) (hash % 4);
     auto* rate = p.harpParams[HarpIndex::rate];
     rate->setValueNotifyingHost (rate->convertTo0to1 ((float) ((hash >> 2) % 17)));
+    // The parameter state writes its changes into the history later; write them now, so the
+    // history starts empty (an operation writes what is pending as a step of its own first).
+    p.flushParameterState();
     p.undoManager.clearUndoHistory();
 
     const auto file = fuzz::writeInput (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
