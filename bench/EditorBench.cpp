@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,10 +37,10 @@ namespace
     class EditorSummary
     {
     public:
-        void record (const std::string& name, double meanMs, double worstMs, double budgetMs)
+        void record (const std::string& name, double meanMs, double medianMs, double worstMs, double budgetMs)
         {
             const std::lock_guard<std::mutex> lock (mutex);
-            rows[name] = { meanMs, worstMs, budgetMs };
+            rows[name] = { meanMs, medianMs, worstMs, budgetMs };
         }
 
         ~EditorSummary()
@@ -47,19 +48,21 @@ namespace
             if (rows.empty())
                 return;
             std::printf ("\nTALV OSKA editor on the message thread (software renderer), milliseconds\n");
-            std::printf ("%-34s %10s %10s %10s  %s\n", "case", "mean ms", "worst ms", "budget ms", "");
+            std::printf ("(a budget holds for the mean; the median shows what a busy machine adds)\n");
+            std::printf ("%-34s %10s %10s %10s %10s  %s\n", "case", "mean ms", "median ms", "worst ms", "budget ms", "");
             for (const auto& [name, r] : rows)
             {
                 const bool over = r.budgetMs >= 0.0 && r.meanMs > r.budgetMs;
+                const std::string median = r.medianMs >= 0.0 ? std::to_string (r.medianMs).substr (0, 8) : "-";
                 if (r.budgetMs >= 0.0)
-                    std::printf ("%-34s %10.3f %10.3f %10.3f  %s\n", name.c_str(), r.meanMs, r.worstMs, r.budgetMs, over ? "OVER BUDGET" : "ok");
+                    std::printf ("%-34s %10.3f %10s %10.3f %10.3f  %s\n", name.c_str(), r.meanMs, median.c_str(), r.worstMs, r.budgetMs, over ? "OVER BUDGET" : "ok");
                 else
-                    std::printf ("%-34s %10.3f %10.3f %10s\n", name.c_str(), r.meanMs, r.worstMs, "-");
+                    std::printf ("%-34s %10.3f %10s %10.3f %10s\n", name.c_str(), r.meanMs, median.c_str(), r.worstMs, "-");
             }
         }
 
     private:
-        struct Row { double meanMs, worstMs, budgetMs; };
+        struct Row { double meanMs, medianMs, worstMs, budgetMs; };
         std::mutex mutex;
         std::map<std::string, Row> rows;
     };
@@ -72,19 +75,25 @@ namespace
     {
         double total = 0.0, worst = 0.0;
         long long n = 0;
+        std::vector<double> times;
+        times.reserve ((size_t) state.max_iterations);
         for (auto _ : state)
         {
             const double ms = body();
+            times.push_back (ms);
             state.SetIterationTime (ms * 1.0e-3);
             total += ms;
             worst = std::max (worst, ms);
             ++n;
         }
         const double mean = n > 0 ? total / (double) n : 0.0;
+        std::sort (times.begin(), times.end());
+        const double median = times.empty() ? 0.0 : times[times.size() / 2];
         state.counters["ms_mean"] = mean;
+        state.counters["ms_median"] = median;
         state.counters["ms_worst"] = worst;
         state.counters["ms_budget"] = budgetMs;
-        summary.record (name, mean, worst, budgetMs);
+        summary.record (name, mean, median, worst, budgetMs);
         if (budgetMs >= 0.0 && mean > budgetMs)
             state.SetLabel ("OVER BUDGET");
     }
@@ -174,6 +183,11 @@ namespace
         showView (*editor, processor, view);
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+        {
+            // The first paint fills the glyph and backdrop caches; repaints are what is measured.
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, true);
+        }
         const std::string name = std::string ("paint ") + viewName (view) + " " + (skin == 0 ? "talv" : "space") + " " + std::to_string (percent) + "%";
         timeEach (state, name, budgetForPaint (view, percent), [&]
         {
@@ -241,7 +255,7 @@ namespace
         });
         const double openMean = n > 0 ? openTotal / (double) n : 0.0;
         state.counters["ms_open_mean"] = openMean;
-        summary.record ("open editor", openMean, openWorst, 150.0);
+        summary.record ("open editor", openMean, -1.0, openWorst, 150.0);
     }
 
     const bool registered = []
