@@ -103,11 +103,13 @@ tour() {
         sleep 0.8
     }
 
-    key() { xdotool key "$@"; sleep 0.8; }
+    key() { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key "$@"; sleep 0.8; }
 
     # The editor's area of the screen (the view menu's popup lies over it, so the screen is read).
     shot() {
-        import -window root -crop "${ew}x${eh}+${ox}+${oy}" +repage "$TOUR_OUT/$1.png"
+        local width=$ew
+        [ -n "${2:-}" ] && width=$(( ew + $2 ))
+        import -window root -crop "${width}x${eh}+${ox}+${oy}" +repage "$TOUR_OUT/$1.png"
         echo "  $1.png"
     }
 
@@ -126,8 +128,8 @@ tour() {
             click 807 29; shot "random-$name"; click 807 29
             click 911 29; shot "reset-$name"; click 911 29
             click 885 29; shot "history-$name"; click 885 29
-            click 40 28; shot "thanks-$name"; key Escape
-            click 964 29; shot "viewmenu-$name"; key Escape
+            click 40 28; shot "thanks-$name"; click 500 600
+            click 964 29; shot "viewmenu-$name" 240; key Escape
             click $(( W + 454 )) 29; shot "harp-lanes-$name"
             click 156 326; shot "harp-time-arc-$name"
             click 277 326; shot "harp-hands-canon-$name"
@@ -144,7 +146,7 @@ tour() {
     scale=1
     write_settings 0 1
     start_app
-    click 964 29; key Down Return; shot "menu-to-space-100"
+    click 964 29; shot "menu-open-talv-100" 240; key Down Return; shot "menu-to-space-100"
     click 964 29; key Up Return
     sleep 1
     scale=1.75
@@ -159,7 +161,8 @@ if [ -n "${INSIDE_DISPLAY:-}" ]; then
 fi
 
 # The width of the title "TALV OSKA" at 24 px in each skin's font, as the editor measures it
-# (TalvOskaEditor::titleWidth); the instrument keys follow it. Measured with JUCE 7.0.5 on Linux.
-export TITLE_TALV="${TITLE_TALV:-124}" TITLE_SPACE="${TITLE_SPACE:-162}"
+# (TalvOskaEditor::titleWidth); the instrument keys follow it. Read off the tower page's pictures
+# (the TOWER key's left edge lies at W + 354) with JUCE 7.0.5 on Linux.
+export TITLE_TALV="${TITLE_TALV:-73}" TITLE_SPACE="${TITLE_SPACE:-162}"
 xvfb-run -a -s "-screen 0 2000x1400x24" "$0" --inside-display
 echo "pictures in $out"
