@@ -3,10 +3,12 @@
 //   EditorTick/<case>                  the editor's 33 ms timer callback, nothing changed or while
 //                                      both instruments play (the blocks between two ticks run
 //                                      untimed, as the audio thread would run them)
+//   EditorTickRepaint/<skin>/<size>    the repaint the tower page's timer asks for on every tick
 //   EditorOpenClose                    constructing and destroying the editor
 // Each benchmark uses a fresh processor in a fresh HOME. At exit the program prints every figure
 // beside its budget (where one applies).
 
+#include "editor/EditorLayout.h"
 #include "editor/TalvOskaEditor.h"
 #include "editor/look/Skin.h"
 #include "RealTimeScenarios.h"
@@ -234,13 +236,50 @@ namespace
         editor.reset();
     }
 
+    // What the tower page's timer asks to repaint on every tick even when nothing changed (the
+    // RINGERS and TOWN zones and the take chip), painted as the window would paint it.
+    void tickRepaintBench (benchmark::State& state, int skin, int percent)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        TempHome home;
+        TalvOskaProcessor processor;
+        processor.stopTimer();
+        auto editor = openEditor (processor);
+        editor->applySkin (skin == 0 ? talv::oska::Skin::talv : talv::oska::Skin::space);
+        editor->setSize (juce::roundToInt (10.0f * (float) percent), juce::roundToInt (6.4f * (float) percent));
+        editor->timerCallback();
+
+        const float scale = (float) percent / 100.0f;
+        juce::RectangleList<int> dirty;
+        for (auto z : { EditorLayout::ringersZone, EditorLayout::townZone })
+            dirty.add (editor->zones[(size_t) z].toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
+        dirty.add (editor->takeChip.getBounds().toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
+
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+        auto paintDirty = [&]
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (dirty);
+            editor->paintEntireComponent (g, true);
+        };
+        paintDirty();
+        const std::string name = std::string ("tick repaint tower ") + (skin == 0 ? "talv" : "space") + " " + std::to_string (percent) + "%";
+        timeEach (state, name, -1.0, [&]
+        {
+            const auto start = Clock::now();
+            paintDirty();
+            return millisecondsSince (start);
+        });
+        editor.reset();
+    }
+
     void openCloseBench (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         TempHome home;
         TalvOskaProcessor processor;
         processor.stopTimer();
-        double openTotal = 0.0, openWorst = 0.0;
+        double openTotal = 0.0, openWorst = 0.0, openFirst = -1.0;
         long long n = 0;
         timeEach (state, "open + close editor", -1.0, [&]
         {
@@ -249,6 +288,8 @@ namespace
             const double open = millisecondsSince (start);
             openTotal += open;
             openWorst = std::max (openWorst, open);
+            if (openFirst < 0.0)
+                openFirst = open;
             ++n;
             editor.reset();
             return millisecondsSince (start);
@@ -256,6 +297,8 @@ namespace
         const double openMean = n > 0 ? openTotal / (double) n : 0.0;
         state.counters["ms_open_mean"] = openMean;
         summary.record ("open editor", openMean, -1.0, openWorst, 150.0);
+        // The first editor on a processor costs the most (the budget holds for it too).
+        summary.record ("open editor, the first", openFirst, -1.0, openFirst, 150.0);
     }
 
     const bool registered = []
@@ -276,6 +319,14 @@ namespace
                 const std::string name = std::string ("EditorTick/") + (playing ? "playing/" : "idle/") + (harp ? "harp" : "tower");
                 benchmark::RegisterBenchmark (name.c_str(), tickBench, playing, harp)
                     ->Iterations (300)->UseManualTime()->Unit (benchmark::kMicrosecond);
+            }
+
+        for (int skin : { 0, 1 })
+            for (int percent : { 100, 175 })
+            {
+                const std::string name = std::string ("EditorTickRepaint/tower/") + (skin == 0 ? "talv/" : "space/") + std::to_string (percent);
+                benchmark::RegisterBenchmark (name.c_str(), tickRepaintBench, skin, percent)
+                    ->Iterations (20)->UseManualTime()->Unit (benchmark::kMillisecond);
             }
 
         benchmark::RegisterBenchmark ("EditorOpenClose", openCloseBench)

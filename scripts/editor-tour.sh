@@ -67,7 +67,8 @@ tour() {
             "$1" "$2" > "$HOME/Quenlaw/TALV OSKA.settings"
     }
 
-    # Finds the program's window and where the editor sits in it (at the bottom, centred).
+    # Finds the program's window and where the editor sits in it: centred, as far above the bottom
+    # as from the sides (the window's own border; its title bar is on top).
     locate() {
         local geometry
         win=$(xdotool search --sync --onlyvisible --name "^TALV OSKA$" | head -n 1)
@@ -82,7 +83,7 @@ tour() {
         ew=$(awk -v s="$scale" 'BEGIN { printf "%d", 1000 * s + 0.5 }')
         eh=$(awk -v s="$scale" 'BEGIN { printf "%d", 640 * s + 0.5 }')
         ox=$(( x + (w - ew) / 2 ))
-        oy=$(( y + h - eh ))
+        oy=$(( y + h - eh - (w - ew) / 2 ))
     }
 
     start_app() {
