@@ -284,6 +284,9 @@ void TalvOskaEditor::makeHarpPage()
     harpPage->onChooseClip = [this] { chooseHarpClip(); };
     harpPage->takeFile = [this] { return audioProcessor.lastTake; };
     harpPage->isRecording = [this] { return audioProcessor.recording; };
+    harpCover.setOpaque (true);
+    harpCover.setInterceptsMouseClicks (false, false);
+    content.addChildComponent (harpCover);
     content.addChildComponent (*harpPage);
 }
 
@@ -383,6 +386,7 @@ void TalvOskaEditor::layoutContent()
     viewToggle.setBounds (h.viewToggle);
 
     harpPage->setBounds (L::harpPage);
+    harpCover.setBounds (L::harpPage.withTrimmedTop (62));
     towerPanel.setBounds (L::towerPanel);
 
     const auto calls = L::callRow();
@@ -484,9 +488,13 @@ void TalvOskaEditor::updateView()
     harpShown = page.showHarp;
     harpView = page.harpView;
 
+    harpCover.setVisible (page.showHarp);
     harpPage->setVisible (page.showHarp);
     if (page.showHarp)
+    {
+        harpCover.toFront (false);
         harpPage->toFront (false);
+    }
 
     for (juce::Component* panel : { (juce::Component*) randomDock.get(), (juce::Component*) resetPanel.get(), (juce::Component*) historyPanel.get() })
         if (panel != nullptr)

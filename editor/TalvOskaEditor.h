@@ -154,6 +154,10 @@ public:
     talv::oska::ui::Learnable<juce::TextButton> viewToggle;
     bool harpShown = false;
     bool harpView = false;
+    // Opaque, right under the harp page below the header, shown with it: the tower page's paint and
+    // its controls are clipped away there instead of being drawn beneath the harp page's backdrop.
+    // It paints nothing itself (the harp page covers every pixel of it) and takes no clicks.
+    juce::Component harpCover;
     std::unique_ptr<talv::morvatek::ui::HarpPage> harpPage;
     talv::oska::ui::Learnable<juce::TextButton> bobKey { "BOB" }, singleKey { "SINGLE" };
     juce::ComboBox touchBox;

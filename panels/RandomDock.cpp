@@ -247,6 +247,7 @@ namespace talv::oska::ui
             g.setColour (p[Colours::text].withAlpha ((juce::uint8) 0xcc));
         else
             g.setColour (secondary);
-        g.drawText (note.isNotEmpty() ? note : words.hint, geometry.bottomLine, juce::Justification::centredLeft, true);
+        // A long hint wraps onto a second, smaller line rather than losing its end to an ellipsis.
+        g.drawFittedText (note.isNotEmpty() ? note : words.hint, geometry.bottomLine, juce::Justification::centredLeft, 2, 0.9f);
     }
 }

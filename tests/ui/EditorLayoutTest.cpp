@@ -155,8 +155,8 @@ TEST_F (EditorLayoutTest, EveryChildIsPlacedOnTheContent)
     }
 
     // The header keys, the tower panel, the title spot, three instrument keys, the view key,
-    // 27 tower controls and 4 x 15 strip controls, and the harp page.
-    EXPECT_EQ (e.content.getNumChildComponents(), 12 + 1 + 3 + 1 + 27 + 60 + 1);
+    // 27 tower controls and 4 x 15 strip controls, the harp page and the opaque cover under it.
+    EXPECT_EQ (e.content.getNumChildComponents(), 12 + 1 + 3 + 1 + 27 + 60 + 1 + 1);
     EXPECT_EQ (e.getChildComponent (0), &e.content);
     EXPECT_EQ (e.tooltipWindow.getParentComponent(), &e);
 }
@@ -167,4 +167,31 @@ TEST_F (EditorLayoutTest, TempoKnobRespondsOnlyInTheStandalone)
     auto& e = open();
     EXPECT_TRUE (e.tempoKnob.isVisible());
     EXPECT_FALSE (e.tempoKnob.isEnabled());
+}
+
+// With the harp page shown, the tower page below the header is neither painted nor are its
+// controls drawn beneath it: an opaque cover lies right under the harp page there, and goes with it.
+TEST_F (EditorLayoutTest, TheHarpPageCoversTheTowerPageBelowTheHeader)
+{
+    auto& e = open();
+    EXPECT_FALSE (e.harpCover.isVisible());
+
+    setTower (TowerIndex::instrument, 1.0f);
+    e.timerCallback();
+    ASSERT_TRUE (e.harpPage->isVisible());
+    EXPECT_TRUE (e.harpCover.isVisible());
+    EXPECT_TRUE (e.harpCover.isOpaque());
+    EXPECT_EQ (e.harpCover.getBounds(), R (0, 62, 1000, 578));
+    EXPECT_EQ (e.content.getIndexOfChildComponent (&e.harpCover) + 1, e.content.getIndexOfChildComponent (e.harpPage.get()));
+    bool takesClicks = true, childrenTakeClicks = true;
+    e.harpCover.getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+    EXPECT_FALSE (takesClicks);
+
+    // The header above stays the content's own.
+    EXPECT_TRUE (e.harpCover.getBounds().getIntersection (e.instrumentKeys[1].getBounds()).isEmpty());
+
+    setTower (TowerIndex::instrument, 0.0f);
+    e.timerCallback();
+    EXPECT_FALSE (e.harpPage->isVisible());
+    EXPECT_FALSE (e.harpCover.isVisible());
 }

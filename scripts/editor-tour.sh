@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# A tour of the standalone program in a virtual X display, for a person to look at: for each skin
+# (TALV, SPACE) at 100 % and 175 % it starts the program in a fresh HOME, shows the tower page,
+# opens RANDOM, RESET, HISTORY, the thank-you page and the view menu, switches to the harp and
+# its four sub-pages, then closes the program. A last run changes skin and size through the view
+# menu. Every view is written as a PNG into build/tour/ (or the folder given as $1).
+#
+# Clicks land at points of the 1000 x 640 design surface, scaled to the window. Needs the built
+# standalone program (scripts/build.sh); installs Xvfb, xdotool and ImageMagick when missing.
+set -euo pipefail
+
+# Everything after the start runs inside the virtual display: the script calls itself there.
+if [ "${1:-}" = "--inside-display" ]; then
+    INSIDE_DISPLAY=1
+fi
+
+cd "$(dirname "$0")/.."
+root=$(pwd)
+app="$root/${TALV_OSKA_BUILD_DIR:-build}/TalvOska_artefacts/Release/Standalone/TALV OSKA"
+out="${TOUR_OUT:-$root/${TALV_OSKA_BUILD_DIR:-build}/tour}"
+[ -z "${INSIDE_DISPLAY:-}" ] && [ -n "${1:-}" ] && out="$1"
+[ -x "$app" ] || { echo "no standalone program at $app (run scripts/build.sh)"; exit 1; }
+
+packages=(xvfb xauth x11-utils xdotool imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+mkdir -p "$out"
+export TOUR_APP="$app" TOUR_OUT="$out"
+
+# Everything below runs inside the virtual display.
+tour() {
+    set -euo pipefail
+    home=$(mktemp -d)
+    export HOME="$home"
+    pid=""
+    win=""
+    scale=1
+    ox=0
+    oy=0
+    ew=1000
+    eh=640
+
+    stop_app() {
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.3; done
+            kill -9 "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+        pid=""
+    }
+    trap 'stop_app; rm -rf "$home"' EXIT
+
+    # The editor's settings, as the editor stores them: skin 0 TALV, 1 SPACE; scale 1.0 or 1.75.
+    write_settings() {
+        mkdir -p "$HOME/Quenlaw"
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="skin" val="%s"/>\n  <VALUE name="scale" val="%s"/>\n</PROPERTIES>\n' \
+            "$1" "$2" > "$HOME/Quenlaw/TALV OSKA.settings"
+    }
+
+    # Finds the program's window and where the editor sits in it: centred, as far above the bottom
+    # as from the sides (the window's own border; its title bar is on top).
+    locate() {
+        local geometry
+        win=$(xdotool search --sync --onlyvisible --name "^TALV OSKA$" | head -n 1)
+        xdotool windowmove "$win" 0 0 || true
+        sleep 0.5
+        geometry=$(xwininfo -id "$win")
+        local x y w h
+        x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $4 }')
+        y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $4 }')
+        w=$(echo "$geometry" | awk '/Width:/ { print $2 }')
+        h=$(echo "$geometry" | awk '/Height:/ { print $2 }')
+        ew=$(awk -v s="$scale" 'BEGIN { printf "%d", 1000 * s + 0.5 }')
+        eh=$(awk -v s="$scale" 'BEGIN { printf "%d", 640 * s + 0.5 }')
+        ox=$(( x + (w - ew) / 2 ))
+        oy=$(( y + h - eh - (w - ew) / 2 ))
+    }
+
+    start_app() {
+        "$TOUR_APP" > "$HOME/app.log" 2>&1 &
+        pid=$!
+        sleep 4
+        kill -0 "$pid" 2>/dev/null || { echo "the program exited early"; cat "$HOME/app.log"; exit 1; }
+        locate
+    }
+
+    # A click at a design point.
+    click() {
+        local x y
+        x=$(awk -v o="$ox" -v s="$scale" -v v="$1" 'BEGIN { printf "%d", o + v * s + 0.5 }')
+        y=$(awk -v o="$oy" -v s="$scale" -v v="$2" 'BEGIN { printf "%d", o + v * s + 0.5 }')
+        xdotool mousemove "$x" "$y" click 1
+        xdotool mousemove 0 "$((oy + eh - 1))"   # away, so no hover or tooltip shows in the picture
+        sleep 0.8
+    }
+
+    key() { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key "$@"; sleep 0.8; }
+
+    # The editor's area of the screen (the view menu's popup lies over it, so the screen is read).
+    shot() {
+        local width=$ew
+        [ -n "${2:-}" ] && width=$(( ew + $2 ))
+        import -window root -crop "${width}x${eh}+${ox}+${oy}" +repage "$TOUR_OUT/$1.png"
+        echo "  $1.png"
+    }
+
+    # The title's width in a skin (the instrument keys sit at W + 387 and W + 454).
+    harp_key_x() { if [ "$1" = 0 ]; then echo "$TITLE_TALV"; else echo "$TITLE_SPACE"; fi; }
+
+    for skin in 0 1; do
+        for pct in 100 175; do
+            scale=$(awk -v p="$pct" 'BEGIN { print p / 100 }')
+            name=$([ "$skin" = 0 ] && echo talv || echo space)-$pct
+            echo "$name"
+            write_settings "$skin" "$scale"
+            start_app
+            W=$(harp_key_x "$skin")
+            shot "tower-$name"
+            click 807 29; shot "random-$name"; click 807 29
+            click 911 29; shot "reset-$name"; click 911 29
+            click 885 29; shot "history-$name"; click 885 29
+            click 40 28; shot "thanks-$name"; click 500 600
+            click 964 29; shot "viewmenu-$name" 240; key Escape
+            click $(( W + 454 )) 29; shot "harp-lanes-$name"
+            click 156 326; shot "harp-time-arc-$name"
+            click 277 326; shot "harp-hands-canon-$name"
+            click 384 326; shot "harp-midi-$name"
+            click 62 326
+            click 807 29; shot "harp-random-$name"; click 807 29
+            click $(( W + 387 )) 29; shot "tower-again-$name"
+            stop_app
+        done
+    done
+
+    # Skin and size changed through the view menu: SPACE (first item), then 175 % (last item).
+    echo "menu changes"
+    scale=1
+    write_settings 0 1
+    start_app
+    click 964 29; shot "menu-open-talv-100" 240; key Down Return; shot "menu-to-space-100"
+    click 964 29; key Up Return
+    sleep 1
+    scale=1.75
+    locate
+    shot "menu-to-space-175"
+    stop_app
+}
+
+if [ -n "${INSIDE_DISPLAY:-}" ]; then
+    tour
+    exit 0
+fi
+
+# The width of the title "TALV OSKA" at 24 px in each skin's font, as the editor measures it
+# (TalvOskaEditor::titleWidth); the instrument keys follow it. Read off the tower page's pictures
+# (the TOWER key's left edge lies at W + 354) with JUCE 7.0.5 on Linux.
+export TITLE_TALV="${TITLE_TALV:-73}" TITLE_SPACE="${TITLE_SPACE:-162}"
+xvfb-run -a -s "-screen 0 2000x1400x24" "$0" --inside-display
+echo "pictures in $out"
