@@ -105,7 +105,9 @@ TEST (HarpPage, EveryCatalogueRowIsBuiltInOrderBoundToItsParameterWithItsTargetT
         EXPECT_EQ ((bool) props.getWithDefault ("bipolar", false), row.bipolar);
 
         if (auto* button = dynamic_cast<juce::Button*> (c))
+        {
             EXPECT_EQ (button->getButtonText(), harpControlText (row));
+        }
 
         // A bound control follows its parameter: the highest value shows at once.
         const bool tower = row.towerParameter;
