@@ -82,10 +82,10 @@ namespace talv::morvatek::ui
         // The seven step lanes with their keys and length sliders (sub-page 0).
         LanesView lanes;
 
-        juce::TextButton loadClipKey;
+        talv::oska::ui::Learnable<juce::TextButton> loadClipKey;
         std::array<HoldKey, 8> pads { HoldKey ("FREEZE"), HoldKey ("OCT +"), HoldKey ("OCT -"), HoldKey ("HALF"),
                                       HoldKey ("DOUBLE"), HoldKey ("REVERSE"), HoldKey ("FILL"), HoldKey ("REST") };
-        juce::TextButton takeKey;
+        talv::oska::ui::Learnable<juce::TextButton> takeKey;
         TakeChip takeChip;
 
         // The module areas, rewritten by every layout.

@@ -17,7 +17,7 @@ namespace talv::oska::ui
         bool ticked = false;
         bool header = false;
         bool separator = false;
-        std::vector<MenuEntry> subMenu;   // the rows of a sub-menu named by text
+        std::vector<MenuEntry> subMenu {};   // the rows of a sub-menu named by text
 
         bool isSubMenu() const noexcept { return ! subMenu.empty(); }
         bool isItem() const noexcept { return ! header && ! separator && ! isSubMenu(); }

@@ -117,7 +117,8 @@ TEST_F (EditorGestures, RightPressesInAModuleZoneStartNoStep)
 TEST_F (EditorGestures, TheRightButtonNeverClicksAKey)
 {
     juce::Button* keys[] { &editor.saveKey, &editor.presetKey, &editor.writeKey, &editor.takeKey, &editor.viewToggle,
-                           &editor.midiKey, &editor.viewKey, &editor.bobKey, &editor.previousKey, &editor.instrumentKeys[1] };
+                           &editor.midiKey, &editor.viewKey, &editor.bobKey, &editor.previousKey, &editor.instrumentKeys[1],
+                           &editor.harpPage->takeKey, &editor.harpPage->loadClipKey };
     for (auto* k : keys)
     {
         SCOPED_TRACE (k->getButtonText());
