@@ -18,6 +18,8 @@
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
 
+#include <cstring>
+
 using talv::oska::ui::Learnable;
 
 namespace
@@ -568,16 +570,53 @@ void TalvOskaEditor::timerCallback()
 
     if (! harpShown)
     {
-        // 9. The tower page's live parts.
+        // 9. The tower page's live parts, repainted only when what they draw has changed: the
+        // display block, the tower's parameters, the cards, the town and the recording light.
+        bool liveChanged = ! towerLiveShown;
         {
             const juce::SpinLock::ScopedLockType lock (p.tower.towerDisplayLock);
-            towerDisplayCopy = p.tower.towerDisplay;
+            if (std::memcmp (&towerDisplayCopy, &p.tower.towerDisplay, sizeof (TowerDisplay)) != 0)
+            {
+                towerDisplayCopy = p.tower.towerDisplay;
+                liveChanged = true;
+            }
         }
-        for (auto z : { EditorLayout::ringersZone, EditorLayout::townZone })
+        for (int i = 0; i < kTowerParamCount; ++i)
         {
-            const auto area = zones[(size_t) z].getIntersection (content.getLocalBounds());
-            if (! area.isEmpty())
-                content.repaint (area);
+            const float v = p.towerRaw[i]->load();
+            if (v != shownTowerRaw[i])
+            {
+                shownTowerRaw[i] = v;
+                liveChanged = true;
+            }
+        }
+        for (int r = 0; r < 4; ++r)
+        {
+            if (! (shownCards[r] == p.held.material.cards[r]))
+            {
+                shownCards[r] = p.held.material.cards[r];
+                liveChanged = true;
+            }
+        }
+        if (shownTown != p.held.material.town)
+        {
+            shownTown = p.held.material.town;
+            liveChanged = true;
+        }
+        if (shownRecording != p.recording)
+        {
+            shownRecording = p.recording;
+            liveChanged = true;
+        }
+        if (liveChanged)
+        {
+            towerLiveShown = true;
+            for (auto z : { EditorLayout::ringersZone, EditorLayout::townZone })
+            {
+                const auto area = zones[(size_t) z].getIntersection (content.getLocalBounds());
+                if (! area.isEmpty())
+                    content.repaint (area);
+            }
         }
         setToggleIfChanged (takeKey, p.recording);
         takeChip.repaint();

@@ -198,6 +198,13 @@ public:
     juce::String statusText;
     juce::uint32 statusTime = 0;
     TowerDisplay towerDisplayCopy;
+    // What the tower page's live areas were last repainted from: the refresh repaints them only
+    // when one of these has changed.
+    float shownTowerRaw[kTowerParamCount] {};
+    Card shownCards[4];
+    std::vector<std::vector<int>> shownTown;
+    bool shownRecording = false;
+    bool towerLiveShown = false;
     std::array<juce::Rectangle<int>, 4> zones;
 
     // The tower control of a catalogue name ("inputBox", "colourKnob", ...); null for none.
