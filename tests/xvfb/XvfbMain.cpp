@@ -27,5 +27,10 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     juce::JUCEApplicationBase::createInstance = &createTestApplication;
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+
+    // The editor names a step again 300 ms after each release: let such timers run before the
+    // process ends, so none is left pending (and reported as a leak) at exit.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    return result;
 }
