@@ -126,7 +126,8 @@ TEST (RestoreRawValues, EveryNamedParameterGetsExactlyTheRestoredRawValue)
 // plug-in wrapper only after the next block, and a restore in between cannot change that report:
 // the host then set the program's values back over the restored state (a reopened session lost
 // its edits). After a restore, the next block reports every parameter's restored value, so the
-// last value the host hears for each parameter is the restored one.
+// last value the host hears for each parameter is the restored one; a block the host bypasses
+// (a session saved with our bypass on reopens bypassed) reports them the same way.
 TEST (RestoreRawValues, TheBlockAfterARestoreReportsEveryRestoredValue)
 {
     TempHome home;
@@ -146,34 +147,45 @@ TEST (RestoreRawValues, TheBlockAfterARestoreReportsEveryRestoredValue)
     juce::MemoryBlock block;
     saved.getStateInformation (block);
 
-    TalvOskaProcessor p;
-    p.stopTimer();
-    p.prepareToPlay (48000.0, 64);
-    LastReported host;
-    p.addListener (&host);
-    p.setCurrentProgram (harpProgram);   // the reopened session chooses its program first
-    p.setStateInformation (block.getData(), (int) block.getSize());
-
-    juce::AudioBuffer<float> audio (2, 64);
-    juce::MidiBuffer midi;
-    p.processBlock (audio, midi);
-    p.removeListener (&host);
-
-    for (int i = 0; i < kParamCount; ++i)
+    for (const bool bypassed : { false, true })
     {
-        auto* param = i < kTowerParamCount ? p.towerParams[i] : p.harpParams[i - kTowerParamCount];
-        ASSERT_EQ (host.value.count (param->getParameterIndex()), 1u) << param->getName (40);
-        EXPECT_EQ (host.value[param->getParameterIndex()], param->getValue()) << param->getName (40);
-    }
-    EXPECT_EQ (p.harpParams[HarpIndex::mode]->getValue(), 0.0f);
-    EXPECT_EQ (p.getCurrentProgram(), harpProgram);
+        SCOPED_TRACE (bypassed ? "bypassed" : "played");
+        TalvOskaProcessor p;
+        p.stopTimer();
+        p.prepareToPlay (48000.0, 64);
+        LastReported host;
+        p.addListener (&host);
+        p.setCurrentProgram (harpProgram);   // the reopened session chooses its program first
+        p.setStateInformation (block.getData(), (int) block.getSize());
 
-    // Once: the block after reports nothing.
-    host.value.clear();
-    p.addListener (&host);
-    p.processBlock (audio, midi);
-    p.removeListener (&host);
-    EXPECT_TRUE (host.value.empty());
+        juce::AudioBuffer<float> audio (2, 64);
+        juce::MidiBuffer midi;
+        auto runBlock = [&]
+        {
+            if (bypassed)
+                p.processBlockBypassed (audio, midi);
+            else
+                p.processBlock (audio, midi);
+        };
+        runBlock();
+        p.removeListener (&host);
+
+        for (int i = 0; i < kParamCount; ++i)
+        {
+            auto* param = i < kTowerParamCount ? p.towerParams[i] : p.harpParams[i - kTowerParamCount];
+            ASSERT_EQ (host.value.count (param->getParameterIndex()), 1u) << param->getName (40);
+            EXPECT_EQ (host.value[param->getParameterIndex()], param->getValue()) << param->getName (40);
+        }
+        EXPECT_EQ (p.harpParams[HarpIndex::mode]->getValue(), 0.0f);
+        EXPECT_EQ (p.getCurrentProgram(), harpProgram);
+
+        // Once: the block after reports nothing.
+        host.value.clear();
+        p.addListener (&host);
+        runBlock();
+        p.removeListener (&host);
+        EXPECT_TRUE (host.value.empty());
+    }
 }
 
 // The same store holds a program chosen off the message thread while the host edits a value
