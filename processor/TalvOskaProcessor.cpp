@@ -8,6 +8,16 @@
 
 namespace
 {
+    // A whole-number parameter that tells the host it moves in steps (JUCE's own integer
+    // parameter reports itself continuous), so a host offers and stores only the values the
+    // parameter can hold: a host that set 0.37 where the parameter holds 0.33 kept 0.37 in its
+    // own view and session.
+    struct SteppedInt : juce::AudioParameterInt
+    {
+        using juce::AudioParameterInt::AudioParameterInt;
+        bool isDiscrete() const override { return true; }
+    };
+
     juce::NormalisableRange<float> floatRange (const ParamSpec& s)
     {
         juce::NormalisableRange<float> range (s.min, s.max, 0.0001f, 1.0f, false);
@@ -24,7 +34,7 @@ namespace
         switch (s.kind)
         {
             case ParamKind::integer:
-                return std::make_unique<juce::AudioParameterInt> (
+                return std::make_unique<SteppedInt> (
                     pid, name, (int) s.min, (int) s.max, (int) s.defaultValue,
                     juce::AudioParameterIntAttributes().withLabel (s.unit));
 
