@@ -1,5 +1,6 @@
 #include "editor/InstrumentKeys.h"
 
+#include "processor/ChoiceLists.h"
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
@@ -7,13 +8,9 @@ namespace talv::oska::ui
 {
     juce::String instrumentName (int instrument)
     {
-        switch (instrument)
-        {
-            case 0: return "THE TOWER";
-            case 1: return "THE HARP";
-            case 2: return "TOWER INTO HARP";
-            default: return {};
-        }
+        if (instrument < 0 || instrument >= InstrumentChoice::count)
+            return {};
+        return InstrumentChoice::names[instrument];
     }
 
     InstrumentClick instrumentClick (int key, int current, bool harpShown)

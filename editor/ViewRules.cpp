@@ -67,7 +67,7 @@ namespace ViewRules
         const bool usesScale = ornaments || on (canonOn) || (on (arcOn) && on (arcOrnaments));
         s.scale = full (usesScale);
         const int harpScale = (int) v[HarpIndex::scale];
-        s.key = full (usesScale && harpScale != 0 && harpScale != 1);
+        s.key = full (usesScale && harpScale != HarpScaleChoice::theChord && harpScale != HarpScaleChoice::chromatic);
         return s;
     }
 
