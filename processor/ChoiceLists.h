@@ -130,7 +130,7 @@ struct HarpModeChoice
 };
 
 // The harp's RATE and its step length in beats ("T" a triplet, "." dotted); -1 marks one bar,
-// whose length the metre decides. Preset lines write the names themselves.
+// whose length the metre decides. Preset lines write the names themselves, one bar as "bar".
 struct HarpRateChoice
 {
     enum : int { r64 = 0, r32t, r32, r16t, r32d, r16, r8t, r16d, r8, r4t, r8d, r4, r2t, r4d, r2, r2d, bar, count };
