@@ -21,14 +21,16 @@ namespace talv::oska
 
         // Pools of choice indices of harp parameters.
         const int harpModePool[12] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };   // every mode but CHORD
-        const int harpRatePool[5] = { 2, 3, 5, 5, 5 };
+        using Hr = HarpRateChoice;
+        const int harpRatePool[5] = { Hr::r32, Hr::r16t, Hr::r16, Hr::r16, Hr::r16 };
         using Rc = RubberCycleChoice;
         const int rubberCyclePool[5] = { Rc::beat, Rc::twoBeats, Rc::bar, Rc::bar, Rc::twoBars };
         using Ab = ArcBarsChoice;
         const int arcLengthPool[5] = { Ab::bar1, Ab::bars2, Ab::bars4, Ab::bars4, Ab::bars8 };
         using Od = OctaveDirectionChoice;
         const int octaveDirectionPool[4] = { Od::up, Od::up, Od::down, Od::both };
-        const int arcShapePool[4] = { 0, 1, 2, 3 };
+        using As = ArcShapeChoice;
+        const int arcShapePool[4] = { As::swell, As::rise, As::fall, As::breath };
         const int handsSplitPool[2] = { HandsSplitChoice::lowHigh, HandsSplitChoice::interlock };
         const int leftOctavePool[5] = { -2, -1, -1, 0, 1 };
         using Cd = CanonDelayChoice;
