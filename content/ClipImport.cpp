@@ -269,7 +269,8 @@ juce::String TalvOskaProcessor::importClip (const juce::File& file, ClipUse use,
             held.townFromClip = true;
             const auto key = clipKey (clip.notes);
             values[TowerIndex::key] = (float) key.tonic;
-            values[TowerIndex::scale] = key.minor ? 1.0f : 0.0f;
+            const int scale = key.minor ? TowerScaleChoice::minor : TowerScaleChoice::major;
+            values[TowerIndex::scale] = (float) scale;
             values[TowerIndex::townOn] = 1.0f;
 
             juce::StringArray names;
@@ -279,7 +280,7 @@ juce::String TalvOskaProcessor::importClip (const juce::File& file, ClipUse use,
             suffix = " AS TOWN";
             status = "TOWN  |  " + clip.name + "  |  " + juce::String ((int) material.town.size())
                    + " BARS  |  " + tonicNames[key.tonic]
-                   + " " + towerSpecs()[(size_t) TowerIndex::scale].choices[key.minor ? 1 : 0]
+                   + " " + TowerScaleChoice::names[scale]
                    + "  |  " + names.joinIntoString (" ");
             break;
         }

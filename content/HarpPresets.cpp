@@ -155,19 +155,17 @@ namespace
 
     constexpr const auto& modeWords = HarpModeChoice::words;
     constexpr const auto& rateWords = HarpRateChoice::names;
-    const char* const directionWords[] = { "up", "down", "both" };
-    const char* const changeWords[] = { "keep", "restart", "beat", "bar" };
-    const char* const cycleWords[] = { "beat", "2beat", "bar", "2bar" };
+    constexpr const auto& directionWords = OctaveDirectionChoice::words;
+    constexpr const auto& changeWords = ChangeChoice::words;
+    constexpr const auto& cycleWords = RubberCycleChoice::words;
     constexpr const auto& keyWords = HarpKeyChoice::names;
-    const char* const scaleWords[] = { "chord", "chrom", "minor", "dorian", "phryg", "lydian", "mixo", "locrian",
-                                       "major", "harm", "mel", "mpent", "Mpent", "whole" };
-    const char* const arcBarWords[] = { "1", "2", "4", "8" };
+    constexpr const auto& scaleWords = HarpScaleChoice::words;
+    constexpr const auto& arcBarWords = ArcBarsChoice::words;
     constexpr const auto& arcShapeWords = ArcShapeChoice::words;
-    const char* const splitWords[] = { "lh", "il" };
-    const char* const delayWords[] = { "1s", "2s", "3s", "4s", "6s", "8s", "1b", "2b", "bar" };
-    const char* const intervalWords[] = { "-2o", "-o", "-6", "-5", "-4", "-3", "-2", "0", "+2", "+3", "+4", "+5",
-                                          "+6", "+o", "+2o" };
-    const char* const openWords[] = { "off", "vel", "at", "mw" };
+    constexpr const auto& splitWords = HandsSplitChoice::words;
+    constexpr const auto& delayWords = CanonDelayChoice::words;
+    constexpr const auto& intervalWords = CanonIntervalChoice::words;
+    constexpr const auto& openWords = OpenSourceChoice::words;
 
     // The keyword's position in its list, or -1. An exact match wins over one that differs
     // only in case; otherwise the first match ignoring case.
@@ -274,9 +272,8 @@ namespace
     {
         if (key.length() != 1)
             return -1;
-        static const char lanes[] = "NOVGRCA";
-        for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
-            if (key[0] == (juce::juce_wchar) lanes[i])
+        for (int i = 0; i < LaneName::count; ++i)
+            if (key[0] == (juce::juce_wchar) LaneName::letters[i])
                 return i;
         return -1;
     }
@@ -449,13 +446,13 @@ namespace
         int i = -1;
         switch (lane)
         {
-            case 0: i = indexIn ("mb2345tRHFSn="); value = (float) i; break;
-            case 1: i = indexIn ("M-0+P"); value = (float) (i - 2); break;
-            case 2:
-            case 3:
-            case 5: i = indexIn ("012345678"); value = (float) i / 8.0f; break;
-            case 4: i = indexIn ("1234"); value = (float) (i + 1); break;
-            case 6: i = indexIn (".gmtup"); value = (float) i; break;
+            case LaneName::note:     i = indexIn ("mb2345tRHFSn="); value = (float) i; break;
+            case LaneName::octave:   i = indexIn ("M-0+P"); value = (float) (i - 2); break;
+            case LaneName::velocity:
+            case LaneName::gate:
+            case LaneName::chance:   i = indexIn ("012345678"); value = (float) i / 8.0f; break;
+            case LaneName::ratchet:  i = indexIn ("1234"); value = (float) (i + 1); break;
+            case LaneName::ornament: i = indexIn (".gmtup"); value = (float) i; break;
             default: break;
         }
         return i >= 0;

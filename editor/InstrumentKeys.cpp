@@ -1,5 +1,6 @@
 #include "editor/InstrumentKeys.h"
 
+#include "processor/ChoiceLists.h"
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
@@ -7,25 +8,22 @@ namespace talv::oska::ui
 {
     juce::String instrumentName (int instrument)
     {
-        switch (instrument)
-        {
-            case 0: return "THE TOWER";
-            case 1: return "THE HARP";
-            case 2: return "TOWER INTO HARP";
-            default: return {};
-        }
+        if (instrument < 0 || instrument >= InstrumentChoice::count)
+            return {};
+        return InstrumentChoice::names[instrument];
     }
 
     InstrumentClick instrumentClick (int key, int current, bool harpShown)
     {
         InstrumentClick click;
-        if (key < 0 || key > 2)
+        using I = InstrumentChoice;
+        if (key < 0 || key >= I::count)
             return click;
 
         if (key == current)
         {
             // The lit TOWER INTO HARP key flips the page; the lit TOWER or HARP key does nothing.
-            if (key == 2)
+            if (key == I::towerIntoHarp)
             {
                 click.kind = InstrumentClick::Kind::flipView;
                 click.harpView = ! harpShown;
@@ -35,17 +33,17 @@ namespace talv::oska::ui
 
         const auto name = instrumentName (key);
         click.kind = InstrumentClick::Kind::choose;
-        click.harpView = key == 1 ? true : (key == 2 ? harpShown : false);
+        click.harpView = key == I::harp ? true : (key == I::towerIntoHarp ? harpShown : false);
         click.label = "INSTRUMENT  " + name;
         click.status = "INSTRUMENT  |  " + name
-                       + (key == 2 ? "  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS" : "")
+                       + (key == I::towerIntoHarp ? "  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS" : "")
                        + "  |  UNDO TAKES IT BACK";
         return click;
     }
 
     void chooseInstrument (TalvOskaProcessor& processor, int instrument, const juce::String& label)
     {
-        if (instrument < 0 || instrument > 2)
+        if (instrument < 0 || instrument >= InstrumentChoice::count)
             return;
 
         // Earlier changes go into the step before; this change goes into its own step now,

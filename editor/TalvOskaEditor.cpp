@@ -620,7 +620,7 @@ void TalvOskaEditor::timerCallback()
         }
         setToggleIfChanged (takeKey, p.recording);
         takeChip.repaint();
-        setVisibleIfChanged (writeKey, towerInt (p, TowerIndex::touch) == 8);
+        setVisibleIfChanged (writeKey, towerInt (p, TowerIndex::touch) == TouchChoice::mine);
     }
     else
     {

@@ -1,16 +1,11 @@
 #include "editor/TouchText.h"
 
+#include "processor/ChoiceLists.h"
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
 namespace talv::oska::ui
 {
-    namespace
-    {
-        constexpr float kTouchMine = 8.0f;
-        constexpr float kTouchOff = 0.0f;
-    }
-
     juce::String touchText (const juce::String& typed)
     {
         juce::String kept;
@@ -50,7 +45,7 @@ namespace talv::oska::ui
 
         float values[kTowerParamCount];
         processor.currentTowerValues (values);
-        values[TowerIndex::touch] = touch.isEmpty() ? kTouchOff : kTouchMine;
+        values[TowerIndex::touch] = (float) (touch.isEmpty() ? TouchChoice::off : TouchChoice::mine);
 
         processor.undoManager.beginNewTransaction (stepName (touchLabel (touch)));
         processor.applyTowerValues (values);

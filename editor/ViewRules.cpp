@@ -57,17 +57,17 @@ namespace ViewRules
         auto full = [] (bool b) { return b ? 1.0f : dimAlpha; };
 
         HarpShown s;
-        s.strum = full ((int) v[mode] == 12);
+        s.strum = full ((int) v[mode] == HarpModeChoice::chord);
         s.velocity = full ((int) v[velMode] == 1);
         s.arc = full (on (arcOn));
         s.hands = full (on (handsOn));
         s.canon = full (on (canonOn));
-        s.openDepth = full ((int) v[openSource] != 0);
+        s.openDepth = full ((int) v[openSource] != OpenSourceChoice::off);
         const bool ornaments = on (lanesOn) && on (laneOnBase + 6) && ! ornamentLaneAtDefaults;
         const bool usesScale = ornaments || on (canonOn) || (on (arcOn) && on (arcOrnaments));
         s.scale = full (usesScale);
         const int harpScale = (int) v[HarpIndex::scale];
-        s.key = full (usesScale && harpScale != 0 && harpScale != 1);
+        s.key = full (usesScale && harpScale != HarpScaleChoice::theChord && harpScale != HarpScaleChoice::chromatic);
         return s;
     }
 

@@ -6,17 +6,6 @@
 #include <cstdlib>
 #include <limits>
 
-const int32_t chordScales[8][7] = {
-    { 0, 2, 4, 5, 7, 9, 11 },   // MAJOR
-    { 0, 2, 3, 5, 7, 8, 10 },   // MINOR
-    { 0, 2, 3, 5, 7, 9, 10 },   // DORIAN
-    { 0, 1, 3, 5, 7, 8, 10 },   // PHRYGIAN
-    { 0, 2, 4, 6, 7, 9, 11 },   // LYDIAN
-    { 0, 2, 4, 5, 7, 9, 10 },   // MIXOLYDIAN
-    { 0, 2, 3, 5, 7, 8, 11 },   // HARMONIC MINOR
-    { 0, 2, 3, 5, 7, 9, 11 },   // MELODIC MINOR
-};
-
 namespace
 {
     constexpr const auto& pitchNames = PitchName::names;
@@ -56,7 +45,7 @@ void chordForNote (ChordIntervals& out, int note, int key, int scale, float colo
     if (! std::isfinite (colour))
         colour = 0.0f;
 
-    const int32_t* row = chordScales[std::clamp (scale, 0, 7)];
+    const int32_t* row = chordScales[std::clamp (scale, 0, TowerScaleChoice::count - 1)];
     rootPc = pitchClass (note);
     const int rel = pitchClass (pitchClass (note) - pitchClass (key));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ChoiceLists.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -34,9 +36,8 @@ struct BellSet
     int32_t count = 0;
 };
 
-// Semitones of the seven scale degrees above the key, by tower SCALE choice
-// (MAJOR, MINOR, DORIAN, PHRYGIAN, LYDIAN, MIXOLYDIAN, HARMONIC MINOR, MELODIC MINOR).
-extern const int32_t chordScales[8][7];
+// Semitones of the seven scale degrees above the key, by tower SCALE choice.
+inline constexpr const auto& chordScales = TowerScaleChoice::steps;
 
 // The chord built on `note` in `key` (pitch class) and `scale` (clamped to 0..7),
 // coloured by `colour` (0..1). The played note is always the root: rootPc = note mod 12.

@@ -4,23 +4,6 @@
 
 #include <algorithm>
 
-const HarpScaleRow harpScaleSteps[kHarpScaleCount] = {
-    { 0, {} },                                          // THE CHORD
-    { 12, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },  // CHROMATIC
-    { 7, { 0, 2, 3, 5, 7, 8, 10 } },                   // MINOR
-    { 7, { 0, 2, 3, 5, 7, 9, 10 } },                   // DORIAN
-    { 7, { 0, 1, 3, 5, 7, 8, 10 } },                   // PHRYGIAN
-    { 7, { 0, 2, 4, 6, 7, 9, 11 } },                   // LYDIAN
-    { 7, { 0, 2, 4, 5, 7, 9, 10 } },                   // MIXOLYDIAN
-    { 7, { 0, 1, 3, 5, 6, 8, 10 } },                   // LOCRIAN
-    { 7, { 0, 2, 4, 5, 7, 9, 11 } },                   // MAJOR
-    { 7, { 0, 2, 3, 5, 7, 8, 11 } },                   // HARMONIC MINOR
-    { 7, { 0, 2, 3, 5, 7, 9, 11 } },                   // MELODIC MINOR
-    { 5, { 0, 3, 5, 7, 10 } },                         // MINOR PENTATONIC
-    { 5, { 0, 2, 4, 7, 9 } },                          // MAJOR PENTATONIC
-    { 6, { 0, 2, 4, 6, 8, 10 } },                      // WHOLE TONE
-};
-
 namespace
 {
     inline int pitchClass (int note) noexcept
@@ -78,13 +61,13 @@ void scalePitchClasses (uint8_t mask[12], int key, int scale, const int* chordNo
 {
     std::fill (mask, mask + 12, (uint8_t) 0);
 
-    if (scale == 0)
+    if (scale == HarpScaleChoice::theChord)
     {
         buildChordScale (mask, chordNotes, chordCount);
         return;
     }
 
-    if (scale < 1 || scale >= kHarpScaleCount)
+    if (scale < HarpScaleChoice::chromatic || scale >= kHarpScaleCount)
         return;
 
     const HarpScaleRow& row = harpScaleSteps[scale];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ChoiceLists.h"
+
 #include <cstdint>
 
 // The harp's key and scale: a mask of the twelve pitch classes, and moves of a note by
@@ -8,14 +10,10 @@
 // The harp's SCALE rows 1..13 (CHROMATIC .. WHOLE TONE): a count and that many semitones
 // above the key. Row 0, THE CHORD, has no steps of its own (count 0): it is built from
 // the held chord.
-struct HarpScaleRow
-{
-    int32_t count;
-    int32_t semitone[12];
-};
+using HarpScaleRow = HarpScaleChoice::Row;
 
-constexpr int kHarpScaleCount = 14;
-extern const HarpScaleRow harpScaleSteps[kHarpScaleCount];
+constexpr int kHarpScaleCount = HarpScaleChoice::count;
+inline constexpr const auto& harpScaleSteps = HarpScaleChoice::steps;
 
 // Writes mask[pc] = 1 for every pitch class in the scale, 0 for the others.
 // key: pitch class (taken modulo 12). scale: the harp SCALE index; 0 (THE CHORD) builds the

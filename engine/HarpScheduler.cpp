@@ -16,12 +16,12 @@ namespace
 
 double HarpEngine::rubberCycle (const float* v) const noexcept
 {
-    switch (paramInt (v, HarpIndex::rubberCycle, 0, 3))
+    switch (paramInt (v, HarpIndex::rubberCycle, 0, RubberCycleChoice::count - 1))
     {
-        case 0:  return 1.0;
-        case 1:  return 2.0;
-        case 2:  return (double) numerator;
-        default: return 2.0 * numerator;
+        case RubberCycleChoice::beat:     return 1.0;
+        case RubberCycleChoice::twoBeats: return 2.0;
+        case RubberCycleChoice::bar:      return (double) numerator;
+        default:                          return 2.0 * numerator;
     }
 }
 
@@ -203,17 +203,20 @@ void HarpEngine::canonCopy (int sample, int note, int velocity, int length, cons
     }
 
     // Interval: whole octaves, or steps of the harp's scale.
-    const int interval = canonIntervalSteps[paramInt (v, HarpIndex::canonInterval, 0, 14)];
-    x = transposeInScale (paramInt (v, HarpIndex::key, 0, 12), rootPc, paramInt (v, HarpIndex::scale, 0, 13),
-                          chordNotes, chordCount, x, interval);
+    const int intervalChoice = paramInt (v, HarpIndex::canonInterval, 0, CanonIntervalChoice::count - 1);
+    const int interval = CanonIntervalChoice::steps[intervalChoice];
+    x = transposeInScale (paramInt (v, HarpIndex::key, 0, 12), rootPc,
+                          paramInt (v, HarpIndex::scale, 0, HarpScaleChoice::count - 1), chordNotes, chordCount, x,
+                          interval);
 
     // Delay.
-    const int delayChoice = paramInt (v, HarpIndex::canonDelay, 0, 8);
+    const int delayChoice = paramInt (v, HarpIndex::canonDelay, 0, CanonDelayChoice::count - 1);
+    const double delayLength = CanonDelayChoice::length[delayChoice];
     double steps;
-    if (delayChoice < 6)
-        steps = canonDelaySteps[delayChoice];
+    if (delayChoice < CanonDelayChoice::beat1)
+        steps = delayLength;
     else
-        steps = (delayChoice == 6 ? 1.0 : delayChoice == 7 ? 2.0 : (double) numerator) / std::max (d, 1e-6);
+        steps = (delayChoice == CanonDelayChoice::bar ? (double) numerator : delayLength) / std::max (d, 1e-6);
     const double delay = std::round (d * steps * samplesPerBeat);
     const int delaySamples = (int) std::clamp (delay, 0.0, 1.0e9);
 

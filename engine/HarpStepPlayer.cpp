@@ -89,12 +89,13 @@ void HarpEngine::takeChord (int64_t u, double d, const float* v)
 
     if (! same)
     {
-        const int change = paramInt (v, HarpIndex::change, 0, 3);
+        const int change = paramInt (v, HarpIndex::change, 0, ChangeChoice::count - 1);
         bool take = true;
-        bool restartHere = chordCount == 0 || change == 1;
-        if (! restartHere && (change == 2 || change == 3) && sourceCount > 0)
+        bool restartHere = chordCount == 0 || change == ChangeChoice::restart;
+        const bool waits = change == ChangeChoice::nextBeat || change == ChangeChoice::nextBar;
+        if (! restartHere && waits && sourceCount > 0)
         {
-            const double unit = change == 2 ? 1.0 : (double) numerator;
+            const double unit = change == ChangeChoice::nextBeat ? 1.0 : (double) numerator;
             if (lastStepNominal >= 0.0
                 && std::floor ((double) u * d / unit + 1e-6) == std::floor (lastStepNominal / unit + 1e-6))
                 take = false;   // the old chord plays on until the beat or bar turns
@@ -169,11 +170,11 @@ void HarpEngine::buildPool (int extra, const float* v)
 
     const int n = std::clamp (paramInt (v, HarpIndex::octaves, 1, 4) + extra, 1, 6);
     int first = 0;
-    switch (paramInt (v, HarpIndex::octDir, 0, 2))
+    switch (paramInt (v, HarpIndex::octDir, 0, OctaveDirectionChoice::count - 1))
     {
-        case 1:  first = 1 - n; break;      // DOWN
-        case 2:  first = -(n / 2); break;   // BOTH
-        default: first = 0; break;          // UP
+        case OctaveDirectionChoice::down: first = 1 - n; break;
+        case OctaveDirectionChoice::both: first = -(n / 2); break;
+        default:                          first = 0; break;
     }
 
     poolCount = 0;
@@ -260,8 +261,8 @@ void HarpEngine::playStep (int64_t u, int s, double d, double nextTime, const fl
     emptyStepIndex = -1;
 
     const int keyValue = paramInt (v, HarpIndex::key, 0, 12);
-    scalePitchClasses (scaleMask, keyValue > 11 ? rootPc : keyValue, paramInt (v, HarpIndex::scale, 0, 13),
-                       chordNotes, chordCount);
+    scalePitchClasses (scaleMask, keyValue > 11 ? rootPc : keyValue,
+                       paramInt (v, HarpIndex::scale, 0, HarpScaleChoice::count - 1), chordNotes, chordCount);
 
     // REST lifts the hand; the lanes go on.
     const bool reverse = paramOn (v, HarpIndex::reverse);
@@ -403,7 +404,7 @@ HarpEngine::StepContext HarpEngine::stepContext (int s, double d, const float* v
         v, d, s, historySlot,
         0,
         paramOn (v, HarpIndex::handsOn),
-        paramInt (v, HarpIndex::handsSplit, 0, 1) == 1,
+        paramInt (v, HarpIndex::handsSplit, 0, 1) == HandsSplitChoice::interlock,
         sortedPool[sortedCount / 2],
         paramInt (v, HarpIndex::leftOctave, -2, 2),
         paramInt (v, HarpIndex::leftChannel, 1, 16),
@@ -526,7 +527,8 @@ void HarpEngine::playChosen (const StepContext& c, const ChosenNotes& chosen, co
         {
             const int dir = harpPassingDirection (direction, chosen.handsChoice, chosen.passingTarget, key);
             passingNote = transposeInScale (paramInt (v, HarpIndex::key, 0, 12), rootPc,
-                                            paramInt (v, HarpIndex::scale, 0, 13), chordNotes, chordCount, key, dir);
+                                            paramInt (v, HarpIndex::scale, 0, HarpScaleChoice::count - 1),
+                                            chordNotes, chordCount, key, dir);
         }
 
         HarpOrnamentNote notes[5];

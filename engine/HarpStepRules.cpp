@@ -91,8 +91,7 @@ double harpArcLevel (int shape, double f) noexcept
 
 HarpArc harpArcAt (double beat, int numerator, int lengthChoice, int shape, float depth) noexcept
 {
-    static constexpr double bars[4] = { 1.0, 2.0, 4.0, 8.0 };
-    const double length = numerator * bars[std::clamp (lengthChoice, 0, 3)];
+    const double length = numerator * ArcBarsChoice::bars[std::clamp (lengthChoice, 0, ArcBarsChoice::count - 1)];
     const double phase = std::fmod (std::fmod (beat, length) + length, length) / length;
     const double f = phase - std::floor (phase);
     HarpArc arc;
@@ -106,9 +105,9 @@ float harpOpenAmount (int source, int lastVelocity, float pressure, float modWhe
     float o = 0.0f;
     switch (source)
     {
-        case 1:  o = (float) lastVelocity / 127.0f; break;
-        case 2:  o = pressure; break;
-        case 3:  o = modWheel; break;
+        case OpenSourceChoice::velocity:   o = (float) lastVelocity / 127.0f; break;
+        case OpenSourceChoice::aftertouch: o = pressure; break;
+        case OpenSourceChoice::modWheel:   o = modWheel; break;
         default: break;
     }
     return o * depth;

@@ -12,7 +12,9 @@ const int32_t randomOrnaments[6] = { 1, 1, 2, 5, 4, 3 };
 
 namespace
 {
-    enum Lane { note = 0, octave, velocity, gate, ratchet, chance, ornament };
+    using L = LaneName;
+
+    static_assert (L::count == talv::morvatek::kLaneCount);
 
     // Nearest integer, halves to even; non-finite values count as 0 and huge ones are held
     // well inside int so the conversion is defined.
@@ -35,19 +37,19 @@ juce::String laneValueText (int lane, float value)
 
     switch (lane)
     {
-        case note:
+        case L::note:
             return noteRoleNames[std::clamp (n, 0, 12)];
-        case octave:
+        case L::octave:
             return n > 0 ? "+" + juce::String (n) : juce::String (n);
-        case velocity:
+        case L::velocity:
             return percent ((double) value / 0.75 * 100.0);
-        case gate:
+        case L::gate:
             if (value <= 0.001f)
                 return "REST";
             return percent ((double) value * 200.0);
-        case ratchet:
+        case L::ratchet:
             return juce::String (std::clamp (n, 1, 4)) + "X";
-        case ornament:
+        case L::ornament:
             return ornamentNames[std::clamp (n, 0, 5)];
         default:
             return percent ((double) value * 100.0);
@@ -90,10 +92,10 @@ void randomiseLane (float* values, talv::morvatek::Material& lanes, int lane, fl
 
         switch (lane)
         {
-            case note:
+            case L::note:
                 v = m <= 0.55f * a ? (float) randomNoteRoles[random.nextInt (10)] : 0.0f;
                 break;
-            case octave:
+            case L::octave:
                 if (m > 0.45f * a)
                     v = 0.0f;
                 else if (0.06f * a > m)
@@ -101,13 +103,13 @@ void randomiseLane (float* values, talv::morvatek::Material& lanes, int lane, fl
                 else
                     v = random.nextFloat() < 0.6f ? 1.0f : -1.0f;
                 break;
-            case velocity:
+            case L::velocity:
             {
                 const float d = random.nextFloat();
                 v = (0.2f * a + 0.25f > m) ? 0.92f + 0.08f * d : 0.45f + 0.3f * d;
                 break;
             }
-            case gate:
+            case L::gate:
                 if (0.22f * a > m)
                     v = 0.0f;
                 else if (0.45f * a > m)
@@ -117,7 +119,7 @@ void randomiseLane (float* values, talv::morvatek::Material& lanes, int lane, fl
                 else
                     v = 0.25f + 0.25f * random.nextFloat();
                 break;
-            case ratchet:
+            case L::ratchet:
                 if (m > 0.3f * a)
                     v = 1.0f;
                 else if (0.06f * a > m)
@@ -127,10 +129,10 @@ void randomiseLane (float* values, talv::morvatek::Material& lanes, int lane, fl
                 else
                     v = 2.0f;
                 break;
-            case chance:
+            case L::chance:
                 v = m > 0.4f * a ? 1.0f : 0.4f + 0.5f * random.nextFloat();
                 break;
-            case ornament:
+            case L::ornament:
                 v = m > 0.25f * a ? 0.0f : (float) randomOrnaments[random.nextInt (6)];
                 break;
             default:
@@ -139,7 +141,7 @@ void randomiseLane (float* values, talv::morvatek::Material& lanes, int lane, fl
         steps[i] = v;
     }
 
-    if (lane == gate)
+    if (lane == L::gate)
     {
         // At least half of the steps that play are notes: the first rests become 0.5.
         const int c = std::isfinite (length) ? (int) std::clamp (length, 1.0f, 32.0f) : 16;
@@ -157,7 +159,7 @@ void randomiseLane (float* values, talv::morvatek::Material& lanes, int lane, fl
         }
     }
 
-    if (lane == note)
+    if (lane == L::note)
         steps[0] = random.nextBool() ? 1.0f : 0.0f;
 
     values[HarpIndex::laneOnBase + lane] = 1.0f;
@@ -166,8 +168,8 @@ void randomiseLane (float* values, talv::morvatek::Material& lanes, int lane, fl
 
 int laneIndex (const juce::String& name)
 {
-    for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
-        if (name == laneNames[i])
+    for (int i = 0; i < L::count; ++i)
+        if (name == L::names[i])
             return i;
     return -1;
 }

@@ -422,10 +422,10 @@ bool RowStepper::sameState (const RowStepper& o) const noexcept
 TouchSpan touchSpan (int touch, const char* ownTouch, int32_t ownTouchCount) noexcept
 {
     TouchSpan span;
-    if (touch <= 0)
+    if (touch <= TouchChoice::off)
         return span;
 
-    if (touch >= 8)
+    if (touch >= TouchChoice::mine)
     {
         if (ownTouch != nullptr && ownTouchCount > 0)
         {
@@ -435,7 +435,7 @@ TouchSpan touchSpan (int touch, const char* ownTouch, int32_t ownTouchCount) noe
         return span;
     }
 
-    const char* letters = touchLetters[touch];
+    const char* letters = TouchChoice::letters[touch];
     if (letters == nullptr)
         return span;
 

@@ -51,7 +51,7 @@ void TowerEngine::chooseBells() noexcept
     const int n = keysHeld ? heldCount : latchedCount;
 
     const int key = paramInt (values, TowerIndex::key, 0, 11);
-    const int scale = paramInt (values, TowerIndex::scale, 0, 7);
+    const int scale = paramInt (values, TowerIndex::scale, 0, TowerScaleChoice::count - 1);
     const int bellsWanted = paramInt (values, TowerIndex::bells, 3, 8);
     const float spread = values[TowerIndex::spread];
     const int low = paramInt (values, TowerIndex::low, 0, 127);

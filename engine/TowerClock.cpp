@@ -315,8 +315,7 @@ void TowerEngine::runDay() noexcept
         return;
     }
 
-    static constexpr int lengths[4] = { 16, 32, 64, 128 };
-    const int bars = lengths[paramInt (values, TowerIndex::dayBars, 0, 3)];
+    const int bars = DayLengthChoice::bars[paramInt (values, TowerIndex::dayBars, 0, DayLengthChoice::count - 1)];
     const double l = (double) bars;
     const double barPos = std::fmod (std::fmod (blockStart / (double) numerator, l) + l, l);
     const int bar = clampInt ((int) barPos, 0, bars - 1);

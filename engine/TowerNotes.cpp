@@ -255,7 +255,8 @@ void TowerEngine::nextRow (int r) noexcept
 {
     auto& ringer = ringers[r];
     stepWithTouch (ringer.stepper, ringer.touchIndex, ringer.rowsToHomeWithTouch,
-                   paramInt (values, TowerIndex::touch, 0, 8), liveMaterial.touch, liveMaterial.touchCount);
+                   paramInt (values, TowerIndex::touch, 0, TouchChoice::count - 1), liveMaterial.touch,
+                   liveMaterial.touchCount);
     publishRow (r);
 }
 
@@ -292,7 +293,7 @@ void TowerEngine::writeDisplay() noexcept
     d.dayBar = dayActive ? dayBar : 0;
     d.dayLength = dayActive ? dayLength : 0;
 
-    const int touch = paramInt (values, TowerIndex::touch, 0, 8);
+    const int touch = paramInt (values, TowerIndex::touch, 0, TouchChoice::count - 1);
     const int touchLength = touchSpan (touch, liveMaterial.touch, liveMaterial.touchCount).count;
 
     for (int r = 0; r < 4; ++r)

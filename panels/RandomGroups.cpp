@@ -1,16 +1,17 @@
 #include "panels/RandomGroups.h"
+#include "processor/ChoiceLists.h"
 #include "processor/TalvOskaProcessor.h"
 
 namespace talv::oska
 {
     namespace
     {
-        const juce::StringArray laneGroups { "NOTE", "OCTAVE", "VELOCITY", "GATE", "RATCHET", "CHANCE", "ORNAMENT" };
+        const juce::StringArray laneGroups (LaneName::names, LaneName::count);
 
         // The tower's quick picks come for every instrument but THE HARP, the harp's for every
         // instrument but THE TOWER, as the chips do.
-        bool offersTower (int instrument) { return instrument != 1; }
-        bool offersHarp (int instrument) { return instrument != 0; }
+        bool offersTower (int instrument) { return instrument != InstrumentChoice::harp; }
+        bool offersHarp (int instrument) { return instrument != InstrumentChoice::tower; }
     }
 
     int currentInstrument (const TalvOskaProcessor& processor)
@@ -26,8 +27,13 @@ namespace talv::oska
 
     const juce::StringArray& harpGroupNames()
     {
-        static const juce::StringArray names { "MODE", "NOTE", "OCTAVE", "VELOCITY", "GATE", "RATCHET",
-                                               "CHANCE", "ORNAMENT", "TIME", "ARC", "HANDS", "CANON" };
+        static const juce::StringArray names = []
+        {
+            juce::StringArray n { "MODE" };
+            n.addArray (laneGroups);
+            n.addArray ({ "TIME", "ARC", "HANDS", "CANON" });
+            return n;
+        }();
         return names;
     }
 
@@ -96,14 +102,14 @@ namespace talv::oska
 
     juce::StringArray randomDefaultTicks (int instrument)
     {
-        if (instrument == 1)
+        if (instrument == InstrumentChoice::harp)
             return { "VELOCITY", "GATE", "OCTAVE" };
         return { "METHODS", "CARDS" };
     }
 
     juce::StringArray resetDefaultTicks (int instrument)
     {
-        if (instrument == 1)
+        if (instrument == InstrumentChoice::harp)
             return laneGroups;
         return { "METHODS", "CARDS", "RINGERS", "ROPE" };
     }

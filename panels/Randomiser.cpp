@@ -2,6 +2,7 @@
 #include "panels/RandomGroups.h"
 #include "processor/TalvOskaProcessor.h"
 #include "processor/StepNames.h"
+#include "processor/ChoiceLists.h"
 #include "engine/Harmony.h"
 #include "engine/LaneFunctions.h"
 
@@ -20,15 +21,25 @@ namespace talv::oska
 
         // Pools of choice indices of harp parameters.
         const int harpModePool[12] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };   // every mode but CHORD
-        const int harpRatePool[5] = { 2, 3, 5, 5, 5 };
-        const int rubberCyclePool[5] = { 0, 1, 2, 2, 3 };
-        const int arcLengthPool[5] = { 0, 1, 2, 2, 3 };
-        const int octaveDirectionPool[4] = { 0, 0, 1, 2 };
-        const int arcShapePool[4] = { 0, 1, 2, 3 };
-        const int handsSplitPool[2] = { 0, 1 };
+        using Hr = HarpRateChoice;
+        const int harpRatePool[5] = { Hr::r32, Hr::r16t, Hr::r16, Hr::r16, Hr::r16 };
+        using Rc = RubberCycleChoice;
+        const int rubberCyclePool[5] = { Rc::beat, Rc::twoBeats, Rc::bar, Rc::bar, Rc::twoBars };
+        using Ab = ArcBarsChoice;
+        const int arcLengthPool[5] = { Ab::bar1, Ab::bars2, Ab::bars4, Ab::bars4, Ab::bars8 };
+        using Od = OctaveDirectionChoice;
+        const int octaveDirectionPool[4] = { Od::up, Od::up, Od::down, Od::both };
+        using As = ArcShapeChoice;
+        const int arcShapePool[4] = { As::swell, As::rise, As::fall, As::breath };
+        const int handsSplitPool[2] = { HandsSplitChoice::lowHigh, HandsSplitChoice::interlock };
         const int leftOctavePool[5] = { -2, -1, -1, 0, 1 };
-        const int canonDelayPool[9] = { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
-        const int canonIntervalPool[10] = { 0, 1, 3, 4, 5, 7, 9, 10, 11, 13 };
+        using Cd = CanonDelayChoice;
+        const int canonDelayPool[9] = { Cd::step1, Cd::steps2, Cd::steps3, Cd::steps4, Cd::steps6, Cd::steps8,
+                                        Cd::beat1, Cd::beats2, Cd::bar };
+        using Ci = CanonIntervalChoice;
+        const int canonIntervalPool[10] = { Ci::twoOctavesDown, Ci::octaveDown, Ci::fifthDown, Ci::fourthDown,
+                                            Ci::thirdDown, Ci::unison, Ci::thirdUp, Ci::fourthUp, Ci::fifthUp,
+                                            Ci::octaveUp };
 
         template <size_t N>
         float pick (const int (&pool)[N], juce::Random& random)
@@ -181,7 +192,7 @@ namespace talv::oska
             const int bars = random.nextFloat() >= 0.5f ? 8 : 4;
             const int key = (int) values[T::key];
             const int scale = (int) values[T::scale];
-            const int32_t* row = chordScales[juce::jlimit (0, 7, scale)];
+            const int32_t* row = chordScales[juce::jlimit (0, TowerScaleChoice::count - 1, scale)];
 
             std::vector<std::vector<int>> town;
             int a = 0;

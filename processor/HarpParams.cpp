@@ -2,12 +2,6 @@
 
 #include <iterator>
 
-const double canonDelaySteps[6] = { 1.0, 2.0, 3.0, 4.0, 6.0, 8.0 };
-
-const int canonIntervalSteps[15] = { -200, -100, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 100, 200 };
-
-const char* const laneNames[7] = { "NOTE", "OCTAVE", "VELOCITY", "GATE", "RATCHET", "CHANCE", "ORNAMENT" };
-
 namespace
 {
     using namespace paramspec;
@@ -24,41 +18,40 @@ namespace
         set (H::mode, choice ("mode", "MODE", array (HarpModeChoice::names), HarpModeChoice::up));
         set (H::rate, choice ("rate", "RATE", array (HarpRateChoice::names), HarpRateChoice::r16));
         set (H::octaves, integer ("octaves", "OCTAVES", 1, 4, 2));
-        set (H::octDir, choice ("octDir", "OCTAVE DIRECTION", { "UP", "DOWN", "BOTH" }, 0));
+        set (H::octDir, choice ("octDir", "OCTAVE DIRECTION", array (OctaveDirectionChoice::names),
+                                OctaveDirectionChoice::up));
         set (H::gate, floating ("gate", "GATE", 0.05f, 2.0f, 0.45f, 0.6f));
         set (H::swing, floating ("swing", "SWING", 0.0f, 1.0f, 0.0f));
         set (H::hold, boolean ("hold", "HOLD", false));
         set (H::velMode, choice ("velMode", "VELOCITY FROM", { "AS PLAYED", "FIXED" }, 0));
         set (H::velocity, integer ("velocity", "VELOCITY", 1, 127, 100));
-        set (H::change, choice ("change", "CHANGE", { "KEEP PLACE", "RESTART", "NEXT BEAT", "NEXT BAR" }, 0));
+        set (H::change, choice ("change", "CHANGE", array (ChangeChoice::names), ChangeChoice::keepPlace));
         set (H::strum, floating ("strum", "STRUM", 0.0f, 1.0f, 0.3f));
         set (H::tempo, floating ("tempo", "TEMPO", 40.0f, 240.0f, 120.0f, 120.0f, "BPM"));
         set (H::run, boolean ("run", "RUN", false));
         set (H::lanesOn, boolean ("lanesOn", "LANES", true));
 
-        for (int k = 0; k < 7; ++k)
+        for (int k = 0; k < LaneName::count; ++k)
         {
             const juce::String d (k);
-            auto on = boolean ("", laneNames[k], true);
+            auto on = boolean ("", LaneName::names[k], true);
             on.id = "lane" + d + "On";
             auto length = integer ("", "", 1, 32, 16);
             length.id = "lane" + d + "Length";
-            length.name = juce::String (laneNames[k]) + " LENGTH";
+            length.name = juce::String (LaneName::names[k]) + " LENGTH";
             set (H::laneOnBase + k, std::move (on));
             set (H::laneLengthBase + k, std::move (length));
         }
 
         set (H::rubber, floating ("rubber", "RUBBER", -1.0f, 1.0f, 0.0f));
-        set (H::rubberCycle, choice ("rubberCycle", "RUBBER OVER", { "1 BEAT", "2 BEATS", "1 BAR", "2 BARS" }, 2));
+        set (H::rubberCycle, choice ("rubberCycle", "RUBBER OVER", array (RubberCycleChoice::names),
+                                     RubberCycleChoice::bar));
         set (H::ratchetShape, floating ("ratchetShape", "RATCHET SHAPE", -1.0f, 1.0f, 0.0f));
         set (H::ratchetFade, floating ("ratchetFade", "RATCHET FADE", 0.0f, 1.0f, 0.25f));
         set (H::key, choice ("key", "KEY", list (HarpKeyChoice::names), HarpKeyChoice::root));
-        set (H::scale, choice ("scale", "SCALE", { "THE CHORD", "CHROMATIC", "MINOR", "DORIAN", "PHRYGIAN", "LYDIAN",
-                                                   "MIXOLYDIAN", "LOCRIAN", "MAJOR", "HARMONIC MINOR",
-                                                   "MELODIC MINOR", "MINOR PENTATONIC", "MAJOR PENTATONIC",
-                                                   "WHOLE TONE" }, 0));
+        set (H::scale, choice ("scale", "SCALE", array (HarpScaleChoice::names), HarpScaleChoice::theChord));
         set (H::arcOn, boolean ("arcOn", "ARC", false));
-        set (H::arcBars, choice ("arcBars", "ARC LENGTH", { "1 BAR", "2 BARS", "4 BARS", "8 BARS" }, 2));
+        set (H::arcBars, choice ("arcBars", "ARC LENGTH", array (ArcBarsChoice::names), ArcBarsChoice::bars4));
         set (H::arcShape, choice ("arcShape", "ARC SHAPE", array (ArcShapeChoice::names), ArcShapeChoice::swell));
         set (H::arcDepth, floating ("arcDepth", "ARC DEPTH", 0.0f, 1.0f, 0.7f));
         set (H::arcOctaves, boolean ("arcOctaves", "ARC OCTAVES", true));
@@ -66,20 +59,14 @@ namespace
         set (H::arcGate, boolean ("arcGate", "ARC GATE", true));
         set (H::arcOrnaments, boolean ("arcOrnaments", "ARC ORNAMENTS", false));
         set (H::handsOn, boolean ("handsOn", "TWO HANDS", false));
-        set (H::handsSplit, choice ("handsSplit", "SPLIT", { "LOW / HIGH", "INTERLOCK" }, 0));
+        set (H::handsSplit, choice ("handsSplit", "SPLIT", array (HandsSplitChoice::names), HandsSplitChoice::lowHigh));
         set (H::leftChannel, integer ("leftChannel", "LEFT CHANNEL", 1, 16, 2));
         set (H::leftOctave, integer ("leftOctave", "LEFT OCTAVE", -2, 2, -1));
         set (H::canonOn, boolean ("canonOn", "CANON", false));
-        set (H::canonDelay, choice ("canonDelay", "CANON DELAY", { "1 STEP", "2 STEPS", "3 STEPS", "4 STEPS",
-                                                                   "6 STEPS", "8 STEPS", "1 BEAT", "2 BEATS",
-                                                                   "1 BAR" }, 6));
-        set (H::canonInterval, choice ("canonInterval", "CANON INTERVAL", { "2 OCTAVES DOWN", "OCTAVE DOWN",
-                                                                            "SIXTH DOWN", "FIFTH DOWN",
-                                                                            "FOURTH DOWN", "THIRD DOWN",
-                                                                            "SECOND DOWN", "UNISON", "SECOND UP",
-                                                                            "THIRD UP", "FOURTH UP", "FIFTH UP",
-                                                                            "SIXTH UP", "OCTAVE UP",
-                                                                            "2 OCTAVES UP" }, 9));
+        set (H::canonDelay, choice ("canonDelay", "CANON DELAY", array (CanonDelayChoice::names),
+                                    CanonDelayChoice::beat1));
+        set (H::canonInterval, choice ("canonInterval", "CANON INTERVAL", array (CanonIntervalChoice::names),
+                                       CanonIntervalChoice::thirdUp));
         set (H::canonInvert, boolean ("canonInvert", "CANON INVERT", false));
         set (H::canonChannel, integer ("canonChannel", "CANON CHANNEL", 1, 16, 1));
         set (H::canonVelocity, floating ("canonVelocity", "CANON VELOCITY", 0.0f, 1.0f, 0.7f));
@@ -92,7 +79,7 @@ namespace
         set (H::fill, momentary ("fill", "FILL"));
         set (H::rest, momentary ("rest", "REST"));
         set (H::freezeLength, integer ("freezeLength", "FREEZE LENGTH", 1, 8, 4));
-        set (H::openSource, choice ("openSource", "OPEN BY", { "OFF", "VELOCITY", "AFTERTOUCH", "MOD WHEEL" }, 0));
+        set (H::openSource, choice ("openSource", "OPEN BY", array (OpenSourceChoice::names), OpenSourceChoice::off));
         set (H::openDepth, floating ("openDepth", "OPEN DEPTH", 0.0f, 1.0f, 0.6f));
         set (H::channelIn, integer ("channelIn", "CHANNEL IN", 0, 16, 0));
         set (H::channelOut, integer ("channelOut", "CHANNEL OUT", 1, 16, 1));

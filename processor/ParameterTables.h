@@ -95,8 +95,7 @@ float valueFromText (const ParamSpec& spec, const juce::String& text);
 
 // Side tables of the choice lists.
 inline constexpr const auto& towerRateBeats = TowerRateChoice::beats;
-extern const char* const touchLetters[9];
+inline constexpr const auto& touchLetters = TouchChoice::letters;
 inline constexpr const auto& harpRateBeats = HarpRateChoice::beats;   // -1 marks one bar
-extern const double canonDelaySteps[6];
-extern const int canonIntervalSteps[15];
-extern const char* const laneNames[7];
+inline constexpr const auto& canonIntervalSteps = CanonIntervalChoice::steps;
+inline constexpr const auto& laneNames = LaneName::names;

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <iterator>
 
-const char* const touchLetters[9] = { "", "B", "BP", "PPB", "BS", "S", "BBS", "PPBPPSPB", "" };
-
 namespace
 {
     using namespace paramspec;
@@ -38,8 +36,7 @@ namespace
         auto list = [] (const auto& names) { return juce::StringArray (names, (int) std::size (names)); };
 
         set (T::key, choice ("key", "KEY", list (PitchName::names), PitchName::a));
-        set (T::scale, choice ("scale", "SCALE", { "MAJOR", "MINOR", "DORIAN", "PHRYGIAN", "LYDIAN",
-                                                   "MIXOLYDIAN", "HARMONIC MINOR", "MELODIC MINOR" }, 1));
+        set (T::scale, choice ("scale", "SCALE", list (TowerScaleChoice::names), TowerScaleChoice::minor));
         set (T::input, choice ("input", "INPUT", { "FOLLOW", "CHORD", "BELL" }, 0));
         set (T::colour, floating ("colour", "COLOUR", 0.0f, 1.0f, 0.25f));
         set (T::bells, integer ("bells", "BELLS", 3, 8, 6));
@@ -77,15 +74,14 @@ namespace
             set (T::rekey (r), of (boolean ("rekey", "RE-KEY", true)));
         }
 
-        set (T::touch, choice ("touch", "TOUCH", { "OFF", "BOB EVERY LEAD", "BOB AND REST", "TWO PLAIN, A BOB",
-                                                   "BOB, SINGLE", "SINGLES", "BOB BOB SINGLE", "THE LONG WALK",
-                                                   "MINE" }, 0));
+        set (T::touch, choice ("touch", "TOUCH", list (TouchChoice::names), TouchChoice::off));
         set (T::dayOn, boolean ("dayOn", "DAY", false));
-        set (T::dayBars, choice ("dayBars", "DAY LENGTH", { "16 BARS", "32 BARS", "64 BARS", "128 BARS" }, 1));
+        set (T::dayBars, choice ("dayBars", "DAY LENGTH", list (DayLengthChoice::names), DayLengthChoice::bars32));
         set (T::dayDepth, floating ("dayDepth", "DAY DEPTH", 0.0f, 1.0f, 0.7f));
         set (T::tuning, choice ("tuning", "TUNING", { "EQUAL", "JUST" }, 0));
         set (T::mpe, boolean ("mpe", "MPE OUT", false));
-        set (T::instrument, choice ("instrument", "INSTRUMENT", { "THE TOWER", "THE HARP", "TOWER INTO HARP" }, 0));
+        set (T::instrument, choice ("instrument", "INSTRUMENT", list (InstrumentChoice::names),
+                                    InstrumentChoice::tower));
         return t;
     }
 

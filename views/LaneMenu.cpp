@@ -61,7 +61,7 @@ namespace talv::morvatek::ui
 
     juce::String laneName (int lane)
     {
-        return validLane (lane) ? juce::String (laneNames[lane]) : juce::String();
+        return validLane (lane) ? juce::String (LaneName::names[lane]) : juce::String();
     }
 
     LaneMenuState readLaneMenuState (const TalvOskaProcessor& p, int lane)

@@ -16,7 +16,8 @@ namespace talv::morvatek::ui
         // otherwise jump to the height of the press inside its 23 px box).
         setSliderSnapsToMousePosition (false);
 
-        const juce::String name = lane >= 0 && lane < 7 ? juce::String (laneNames[lane]) : juce::String();
+        const bool named = lane >= 0 && lane < LaneName::count;
+        const juce::String name = named ? juce::String (LaneName::names[lane]) : juce::String();
         setTooltip (name + " LENGTH: 1 to 32 steps (drag up and down). Lanes of different lengths drift apart and come round slowly");
         getProperties().set ("midiTarget", 83 + HarpIndex::laneLengthBase + lane);
     }
