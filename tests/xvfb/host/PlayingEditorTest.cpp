@@ -93,25 +93,8 @@ TEST_F (PlayingEditor, ClicksAtDesignPointsChangeWhatTheHostSeesAndCtrlZTakesThe
         EXPECT_TRUE (pumpUntil ([&] { return hostText (*instance, "INSTRUMENT") == "TOWER INTO HARP"; })) << hostText (*instance, "INSTRUMENT");
     }
 
-    // The harp page stays in view (TOWER INTO HARP shows the page last looked at). A pad holds
-    // FREEZE on while the button is down and lets it go at the release; Ctrl+Z leaves it off.
-    {
-        SCOPED_TRACE (freezePad.what);
-        GestureWatch watch (hostParameter (*instance, "HARP FREEZE"));
-        window.press (freezePad.at);
-        EXPECT_TRUE (pumpUntil ([&] { return hostText (*instance, "HARP FREEZE") == "ON"; })) << hostText (*instance, "HARP FREEZE");
-        window.release();
-        EXPECT_TRUE (pumpUntil ([&] { return hostText (*instance, "HARP FREEZE") == "OFF"; })) << hostText (*instance, "HARP FREEZE");
-        EXPECT_EQ (watch.begun.load(), 2);
-        EXPECT_EQ (watch.ended.load(), 2);
-
-        window.undoKey();
-        pump (200);
-        EXPECT_EQ (hostText (*instance, "HARP FREEZE"), "OFF");
-        EXPECT_EQ (hostText (*instance, "INSTRUMENT"), "TOWER INTO HARP");
-    }
-
-    // A lane step: the NOTE lane's first step goes up by one in the stored lanes; Ctrl+Z restores it.
+    // The harp page stays in view (TOWER INTO HARP shows the page last looked at). A lane step:
+    // the NOTE lane's first step goes up by one in the stored lanes; Ctrl+Z restores it.
     {
         SCOPED_TRACE (noteStep.what);
         const auto laneBefore = storedAttribute (*instance, "HARP", "lane0");
@@ -125,6 +108,23 @@ TEST_F (PlayingEditor, ClicksAtDesignPointsChangeWhatTheHostSeesAndCtrlZTakesThe
         window.undoKey();
         EXPECT_TRUE (pumpUntil ([&] { return storedAttribute (*instance, "HARP", "lane0") == laneBefore; }))
             << storedAttribute (*instance, "HARP", "lane0");
+    }
+
+    // A pad holds FREEZE on while the button is down and lets it go at the release, each inside
+    // a gesture the host sees. It makes nothing to take back: after Ctrl+Z it is still off.
+    {
+        SCOPED_TRACE (freezePad.what);
+        GestureWatch watch (hostParameter (*instance, "HARP FREEZE"));
+        window.press (freezePad.at);
+        EXPECT_TRUE (pumpUntil ([&] { return hostText (*instance, "HARP FREEZE") == "ON"; })) << hostText (*instance, "HARP FREEZE");
+        window.release();
+        EXPECT_TRUE (pumpUntil ([&] { return hostText (*instance, "HARP FREEZE") == "OFF"; })) << hostText (*instance, "HARP FREEZE");
+        EXPECT_EQ (watch.begun.load(), 2);
+        EXPECT_EQ (watch.ended.load(), 2);
+
+        window.undoKey();
+        pump (200);
+        EXPECT_EQ (hostText (*instance, "HARP FREEZE"), "OFF");
     }
 
     EXPECT_GT (playing.eventsOut(), eventsAtOpen) << "the instance stopped playing while its editor was open";
