@@ -129,3 +129,67 @@ TEST_F (PlayingEditor, ClicksAtDesignPointsChangeWhatTheHostSeesAndCtrlZTakesThe
 
     EXPECT_GT (playing.eventsOut(), eventsAtOpen) << "the instance stopped playing while its editor was open";
 }
+
+TEST_F (PlayingEditor, ClosedAndOpenedAgainWhilePlayingItStillAnswers)
+{
+    auto instance = loadTalvOska();
+    ASSERT_NE (instance, nullptr);
+    PlayingInstance playing (*instance);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE (round);
+        HostedWindow window (*instance, { 40, 40 }, round % 2 == 0 ? 1.0f : 0.85f);
+        ASSERT_TRUE (window.open());
+        pump (100);   // a few of the editor's timer ticks while the instance plays
+
+        // Every opening answers: the HARP key chooses THE HARP, Ctrl+Z goes back to THE TOWER.
+        window.click (harpKey.at);
+        EXPECT_TRUE (pumpUntil ([&] { return hostText (*instance, "INSTRUMENT") == "THE HARP"; })) << hostText (*instance, "INSTRUMENT");
+        window.undoKey();
+        EXPECT_TRUE (pumpUntil ([&] { return hostText (*instance, "INSTRUMENT") == "THE TOWER"; })) << hostText (*instance, "INSTRUMENT");
+    }
+
+    const int events = playing.eventsOut();
+    pump (300);
+    EXPECT_GT (playing.eventsOut(), events) << "the instance stopped playing after its editor closed";
+}
+
+TEST_F (PlayingEditor, TwoInstancesSideBySideEachClickChangesOnlyItsOwn)
+{
+    std::unique_ptr<juce::AudioPluginInstance> instances[2] { loadTalvOska(), loadTalvOska() };
+    ASSERT_NE (instances[0], nullptr);
+    ASSERT_NE (instances[1], nullptr);
+    auto& left = *instances[0];
+    auto& right = *instances[1];
+    PlayingInstance playingLeft (left), playingRight (right);
+
+    // 900 x 576 each, side by side on the 1920-wide display.
+    HostedWindow leftWindow (left, { 0, 20 }, 0.9f);
+    HostedWindow rightWindow (right, { 960, 20 }, 0.9f);
+    ASSERT_TRUE (leftWindow.open());
+    ASSERT_TRUE (rightWindow.open());
+    const auto cardLeft = hostText (left, "CARD A"), cardRight = hostText (right, "CARD A");
+    const auto storedCardLeft = storedAttribute (left, "MATERIAL", "cardA");
+
+    leftWindow.click (harpKey.at);
+    EXPECT_TRUE (pumpUntil ([&] { return hostText (left, "INSTRUMENT") == "THE HARP"; })) << hostText (left, "INSTRUMENT");
+    rightWindow.click (cardStep.at);
+    EXPECT_TRUE (pumpUntil ([&] { return hostText (right, "CARD A") == "MINE"; })) << hostText (right, "CARD A");
+
+    pump (200);
+    EXPECT_EQ (hostText (right, "INSTRUMENT"), "THE TOWER");
+    EXPECT_EQ (hostText (left, "CARD A"), cardLeft);
+    EXPECT_EQ (storedAttribute (left, "MATERIAL", "cardA"), storedCardLeft);
+
+    // Ctrl+Z goes to the window clicked last, and takes back only that instance's step.
+    rightWindow.undoKey();
+    EXPECT_TRUE (pumpUntil ([&] { return hostText (right, "CARD A") == cardRight; })) << hostText (right, "CARD A");
+    EXPECT_EQ (hostText (left, "INSTRUMENT"), "THE HARP");
+
+    leftWindow.click (harpKey.at);   // the lit key again: changes nothing, takes the keyboard back
+    leftWindow.undoKey();
+    EXPECT_TRUE (pumpUntil ([&] { return hostText (left, "INSTRUMENT") == "THE TOWER"; })) << hostText (left, "INSTRUMENT");
+    EXPECT_EQ (hostText (right, "CARD A"), cardRight);
+    EXPECT_EQ (hostText (right, "INSTRUMENT"), "THE TOWER");
+}
