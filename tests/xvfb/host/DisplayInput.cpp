@@ -4,6 +4,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <vector>
+
 namespace
 {
     // One connection of our own, beside JUCE's, opened on first use and kept for the process.
@@ -40,6 +42,29 @@ namespace DisplayInput
         if (auto* d = display())
             XTestFakeButtonEvent (d, (unsigned int) number, down ? True : False, CurrentTime);
         flush();
+    }
+
+    int windowCount()
+    {
+        auto* d = display();
+        if (d == nullptr)
+            return -1;
+        int count = 0;
+        std::vector<Window> open { DefaultRootWindow (d) };
+        while (! open.empty())
+        {
+            const Window w = open.back();
+            open.pop_back();
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int n = 0;
+            if (XQueryTree (d, w, &root, &parent, &children, &n) == 0)
+                continue;
+            count += (int) n;
+            open.insert (open.end(), children, children + n);
+            if (children != nullptr)
+                XFree (children);
+        }
+        return count;
     }
 
     void typeKey (unsigned long keysym, bool withControl)

@@ -15,6 +15,9 @@ namespace DisplayInput
     // Presses (down = true) or releases mouse button 1 (left) or 3 (right) where the pointer is.
     void button (int number, bool down);
 
+    // The number of windows on the display, at every depth (a plug-in's own windows included).
+    int windowCount();
+
     // Types one key (an X keysym, e.g. 'z') with Ctrl held when asked.
     void typeKey (unsigned long keysym, bool withControl);
 }

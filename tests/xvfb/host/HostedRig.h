@@ -139,7 +139,7 @@ private:
 class HostedWindow
 {
 public:
-    HostedWindow (juce::AudioPluginInstance& instance, juce::Point<int> topLeft, float scaleToUse)
+    HostedWindow (juce::AudioPluginInstance& instance, juce::Point<int> topLeft, float scaleToUse, int settleMs = 300)
         : scale (scaleToUse), editor (instance.createEditor())
     {
         if (editor == nullptr)
@@ -151,7 +151,7 @@ public:
         pumpUntil ([this] { return editor->isShowing(); });
         editor->setSize (juce::roundToInt (1000 * scale), juce::roundToInt (640 * scale));
         // The display maps the plug-in's own window in its own time; its first paint comes after.
-        pump (300);
+        pump (settleMs);
     }
 
     ~HostedWindow()
