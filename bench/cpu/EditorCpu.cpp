@@ -6,7 +6,8 @@
 // repaints (JUCE's software renderer; the X server's own work is not in it).
 //
 // Run under a display: scripts/editor-cpu.sh (Xvfb). Seconds per case: TALV_OSKA_CPU_SECONDS
-// (default 10). Goal: under 5 % of one core with the editor open.
+// (default 10); another scenario of the real-time benchmark: TALV_OSKA_CPU_SCENARIO (1..9).
+// Goal: the editor's share under 5 % of one core.
 
 #include "bench/RealTimeScenarios.h"
 #include "editor/TalvOskaEditor.h"
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -47,16 +50,18 @@ namespace
         return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
     }
 
-    // Runs the message loop for the span and returns the message thread's CPU time as a share of
-    // one core, in percent.
-    double messageThreadPercent (double seconds)
+    // The message thread's CPU time over a span of wall-clock time, as a share of one core.
+    struct Span
     {
-        const double cpuStart = threadCpuSeconds();
-        const auto wallStart = std::chrono::steady_clock::now();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
-        const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
-        return 100.0 * (threadCpuSeconds() - cpuStart) / wall;
-    }
+        double cpu = threadCpuSeconds();
+        std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+
+        double percent() const
+        {
+            const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - wall).count();
+            return 100.0 * (threadCpuSeconds() - cpu) / seconds;
+        }
+    };
 
     // The audio thread: the scenario's blocks, each started when its audio is due.
     class AudioThread
@@ -110,42 +115,73 @@ int main()
     if (const char* s = std::getenv ("TALV_OSKA_CPU_SECONDS"))
         seconds = juce::jlimit (1.0, 600.0, juce::String (s).getDoubleValue());
 
+    // The real-time benchmark's scenario to play (TALV_OSKA_CPU_SCENARIO, 1..9; 8 TOWER INTO HARP).
+    auto scenario = Scenario::towerIntoHarp;
+    if (const char* s = std::getenv ("TALV_OSKA_CPU_SCENARIO"))
+        scenario = scenarioAt (juce::jlimit (1, scenarioCount, juce::String (s).getIntValue()) - 1);
+
     double closed = 0.0, tower = 0.0, harp = 0.0;
     long long events = 0;
     double audioPercent = 0.0;
     {
-        ScenarioRig rig (Scenario::towerIntoHarp, 512);
+        ScenarioRig rig (scenario, 512);
         AudioThread audio (rig);
 
-        closed = messageThreadPercent (seconds);
-
+        // The cases run one after the other from timers inside the message loop, which waits for
+        // its next event as a host's does (runDispatchLoopUntil would poll every millisecond).
+        std::unique_ptr<juce::AudioProcessorEditor> owned;
+        std::unique_ptr<juce::DocumentWindow> window;
+        Span span;
+        const int spanMs = (int) (seconds * 1000.0), settleMs = 1000;
+        std::function<void()> after;
+        auto then = [&after] (int ms, std::function<void()> next)
         {
-            std::unique_ptr<juce::AudioProcessorEditor> owned (rig.processor.createEditorIfNeeded());
-            auto& editor = *dynamic_cast<TalvOskaEditor*> (owned.get());
-            juce::DocumentWindow window ("TALV OSKA", juce::Colours::black, juce::DocumentWindow::closeButton);
-            window.setUsingNativeTitleBar (true);
-            window.setContentNonOwned (&editor, true);
-            window.setVisible (true);
-            editor.setSize (1000, 640);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);   // mapped, first paints done
+            after = std::move (next);
+            juce::Timer::callAfterDelay (ms, [&after] { auto f = std::move (after); f(); });
+        };
 
-            tower = messageThreadPercent (seconds);
-
-            editor.harpView = true;
-            editor.updateView();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
-            harp = messageThreadPercent (seconds);
-
-            window.clearContentComponent();
-        }
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+        span = {};
+        then (spanMs, [&]
+        {
+            closed = span.percent();
+            owned.reset (rig.processor.createEditorIfNeeded());
+            window = std::make_unique<juce::DocumentWindow> ("TALV OSKA", juce::Colours::black, juce::DocumentWindow::closeButton);
+            window->setUsingNativeTitleBar (true);
+            window->setContentNonOwned (owned.get(), true);
+            window->setVisible (true);
+            owned->setSize (1000, 640);
+            then (settleMs, [&]   // mapped, first paints done
+            {
+                span = {};
+                then (spanMs, [&]
+                {
+                    tower = span.percent();
+                    auto& editor = *dynamic_cast<TalvOskaEditor*> (owned.get());
+                    editor.harpView = true;
+                    editor.updateView();
+                    then (settleMs, [&]
+                    {
+                        span = {};
+                        then (spanMs, [&]
+                        {
+                            harp = span.percent();
+                            window->clearContentComponent();
+                            owned.reset();
+                            window.reset();
+                            juce::MessageManager::getInstance()->stopDispatchLoop();
+                        });
+                    });
+                });
+            });
+        });
+        juce::MessageManager::getInstance()->runDispatchLoop();
         events = audio.eventsOut();
         audioPercent = audio.cpuPercent();
     }
 
     const double goal = 5.0;
-    std::printf ("\nTALV OSKA editor on the message thread, both instruments playing (TOWER INTO HARP), %.0f s each,\n"
-                 "at 100 %% (1000 x 640), in percent of one core\n", seconds);
+    std::printf ("\nTALV OSKA editor on the message thread while scenario %s plays, %.0f s each,\n"
+                 "at 100 %% (1000 x 640), in percent of one core\n", scenarioName (scenario), seconds);
     std::printf ("%-32s %8.2f %%\n", "editor closed", closed);
     std::printf ("%-32s %8.2f %%   editor's share %.2f %%  %s\n", "editor open, tower page", tower, tower - closed, tower - closed < goal ? "ok" : "OVER 5 %");
     std::printf ("%-32s %8.2f %%   editor's share %.2f %%  %s\n", "editor open, harp page", harp, harp - closed, harp - closed < goal ? "ok" : "OVER 5 %");
