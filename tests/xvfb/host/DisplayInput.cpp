@@ -44,6 +44,22 @@ namespace DisplayInput
         flush();
     }
 
+    int depthAt (int x, int y)
+    {
+        auto* d = display();
+        if (d == nullptr)
+            return 0;
+        const Window root = DefaultRootWindow (d);
+        Window window = root, child = 0;
+        int depth = 0, innerX = 0, innerY = 0;
+        while (XTranslateCoordinates (d, root, window, x, y, &innerX, &innerY, &child) && child != 0)
+        {
+            window = child;
+            ++depth;
+        }
+        return depth;
+    }
+
     int windowCount()
     {
         auto* d = display();

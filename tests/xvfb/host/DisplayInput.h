@@ -15,6 +15,10 @@ namespace DisplayInput
     // Presses (down = true) or releases mouse button 1 (left) or 3 (right) where the pointer is.
     void button (int number, bool down);
 
+    // How many windows deep the innermost mapped window at a screen position lies below the root
+    // (1 for a top-level window, more for the windows embedded in it).
+    int depthAt (int x, int y);
+
     // The number of windows on the display, at every depth (a plug-in's own windows included).
     int windowCount();
 

@@ -150,7 +150,10 @@ public:
         window.setVisible (true);
         pumpUntil ([this] { return editor->isShowing(); });
         editor->setSize (juce::roundToInt (1000 * scale), juce::roundToInt (640 * scale));
-        // The display maps the plug-in's own window in its own time; its first paint comes after.
+        // The display maps the plug-in's own window in its own time, inside the host's view
+        // inside our window: wait until it lies under the editor's centre, three deep.
+        const auto centre = onScreen ({ 500.0f, 320.0f });
+        mapped = pumpUntil ([centre] { return DisplayInput::depthAt (centre.x, centre.y) >= 3; });
         pump (settleMs);
     }
 
@@ -161,7 +164,7 @@ public:
         pump (30);
     }
 
-    bool open() const { return editor != nullptr && editor->isShowing(); }
+    bool open() const { return editor != nullptr && editor->isShowing() && mapped; }
 
     // The screen position of a design point (x, y in the 1000 x 640 layout).
     juce::Point<int> onScreen (juce::Point<float> design) const
@@ -200,6 +203,7 @@ public:
 
 private:
     float scale;
+    bool mapped = false;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::DocumentWindow window { "TALV OSKA", juce::Colours::black, juce::DocumentWindow::closeButton };
 };
