@@ -5,9 +5,11 @@
 // parameter or stored-state change, and Ctrl+Z typed into the plug-in's window taking it back.
 namespace
 {
-    // Design points of the default layout (the editor's layout tables cannot be linked here: the
-    // plug-in is loaded as a bundle). Header keys follow the title's width W, measured in the
-    // default skin's font: W = 162, so the INSTRUMENT keys stand at W + 354, W + 424 and W + 488.
+    // Design points of the default layout, copied from the editor's layout tables, which cannot be
+    // linked here (the plug-in is loaded as a bundle): editor/EditorLayout.cpp (header, card
+    // areas), views/HarpLayout.cpp (pads, lanes view) and views/LanesGeometry.cpp (lane rows and
+    // steps). Header keys follow the title's width W, measured in the default skin's font:
+    // W = 162, so the INSTRUMENT keys stand at W + 354, W + 424 and W + 488.
     struct DesignPoint { const char* what; juce::Point<float> at; };
     const DesignPoint harpKey { "the INSTRUMENT key HARP (W + 424, 17, 60, 24)", { 616.0f, 29.0f } };
     // Ringer A's card area (702, 426, 258, 20): its first step (a cell is at least 258 / 32 wide).
@@ -24,10 +26,10 @@ namespace
     {
         explicit GestureWatch (juce::AudioProcessorParameter* p) : parameter (p) { if (p != nullptr) p->addListener (this); }
         ~GestureWatch() override { if (parameter != nullptr) parameter->removeListener (this); }
-        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterValueChanged (int, float) override {}
         void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
         juce::AudioProcessorParameter* parameter;
-        std::atomic<int> changes { 0 }, begun { 0 }, ended { 0 };
+        std::atomic<int> begun { 0 }, ended { 0 };
     };
 
     struct PlayingEditor : ::testing::Test
