@@ -24,17 +24,17 @@ cmake -S . -B "$build" -G Ninja \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
     -DTALV_OSKA_SANITIZE=ON -DTALV_OSKA_FUZZ=ON -DTALV_OSKA_BENCH=OFF >/dev/null
-cmake --build "$build" --target talv_oska_tests talv_oska_xvfb_editor_tests talv_oska_fuzz -j"$jobs"
+cmake --build "$build" --target talv_oska_tests talv_oska_xvfb_editor_tests talv_oska_xvfb_host_test talv_oska_fuzz -j"$jobs"
 echo "== built in $(( $(date +%s) - start )) s"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/fuzz/ubsan-suppressions.txt"
 
-# The unit tests, and the editor in real windows (LeakSanitizer watches twenty editors come and
-# go). The host tests, the hosted editor and the standalone program are built and run by the main
-# build.
+# The unit tests, the editor in real windows and the VST3 hosted in real windows (LeakSanitizer
+# watches fifty editors come and go, linked and hosted). The other host tests and the standalone
+# program are built and run by the main build.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 900 \
-      -E 'talv_oska_host_test|^Host|standalone_starts|^xvfb_hosted_editor'
+      -E 'talv_oska_host_test|^Host|standalone_starts'
 echo "== unit tests under the sanitizers passed at $(( $(date +%s) - start )) s"
 
 [ "$seconds" -gt 0 ] || exit 0

@@ -16,6 +16,12 @@ namespace talv::oska
                                                         (size_t) TalvOskaFonts::Syncopate_700Bold_ttfSize);
     }
 
+    juce::Typeface::Ptr sharedSairaTypeface()
+    {
+        static const juce::Typeface::Ptr saira = makeSairaTypeface();
+        return saira;
+    }
+
     int sairaFontBytes() { return TalvOskaFonts::SairaCondensed_600SemiBold_ttfSize; }
     int syncopateFontBytes() { return TalvOskaFonts::Syncopate_700Bold_ttfSize; }
 }

@@ -9,6 +9,11 @@ namespace talv::oska
     juce::Typeface::Ptr makeSairaTypeface();
     juce::Typeface::Ptr makeSyncopateTypeface();
 
+    // The Saira typeface the look draws with: one for the process, made on first use. A typeface
+    // made anew for every editor would stay behind it: JUCE's glyph and font caches keep the
+    // typefaces they drew with, each holding its own copy of the font file.
+    juce::Typeface::Ptr sharedSairaTypeface();
+
     // The embedded font files' sizes, for checks.
     int sairaFontBytes();
     int syncopateFontBytes();

@@ -34,7 +34,7 @@ namespace talv::oska
     }
 
     LookAndFeel::LookAndFeel()
-        : typeface (makeSairaTypeface())
+        : typeface (sharedSairaTypeface())
     {
         setDefaultSansSerifTypeface (typeface);
         refreshColours();
