@@ -2,7 +2,7 @@
 
 #include "processor/ParameterTables.h"
 #include "processor/Held.h"
-#include "processor/MaterialSnapshot.h"
+#include "engine/MaterialSnapshot.h"
 #include "engine/TowerEngine.h"
 #include "engine/HarpEngine.h"
 #include "engine/TakeTap.h"
