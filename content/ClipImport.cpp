@@ -1,7 +1,5 @@
 #include "content/ClipImport.h"
-#include "engine/Harmony.h"
-#include "processor/StateText.h"
-#include "processor/TalvOskaProcessor.h"
+#include "content/StateText.h"
 
 #include <algorithm>
 #include <array>
@@ -18,18 +16,6 @@ namespace
     constexpr size_t maxBells = 8;
     constexpr size_t maxRingerClipNotes = 512;
     constexpr double maxRingerClipBeats = 64.0;
-
-    juce::String failure (const juce::File& file, const juce::String& message)
-    {
-        return "CLIP  |  " + file.getFileName() + "  |  " + message;
-    }
-
-    constexpr const auto& tonicNames = PitchName::names;
-
-    juce::String ringerLetter (int ringer)
-    {
-        return juce::String::charToString ((juce::juce_wchar) ('A' + ringer));
-    }
 
     double pearson (const double* x, const double* p)
     {
@@ -239,96 +225,4 @@ RingerClip clipRingerClip (const ClipReading& clip)
         r.notes.back().length = toFourDecimals (std::min (n.length, r.beats));
     }
     return r;
-}
-
-//==============================================================================
-juce::String TalvOskaProcessor::importClip (const juce::File& file, ClipUse use, int ringer)
-{
-    if (use == ClipUse::harpLanes)
-        return importClipToHarp (file);
-
-    ringer = juce::jlimit (0, 3, ringer);
-
-    ClipReading clip;
-    const auto error = readTowerClip (file, clip);
-    if (error.isNotEmpty())
-        return failure (file, error);
-
-    const auto before = held;
-    float values[kTowerParamCount];
-    currentTowerValues (values);
-
-    juce::String suffix, status;
-    auto& material = held.material;
-
-    switch (use)
-    {
-        case ClipUse::town:
-        {
-            material.town = clipTownChords (clip);
-            held.townFromClip = true;
-            const auto key = clipKey (clip.notes);
-            values[TowerIndex::key] = (float) key.tonic;
-            const int scale = key.minor ? TowerScaleChoice::minor : TowerScaleChoice::major;
-            values[TowerIndex::scale] = (float) scale;
-            values[TowerIndex::townOn] = 1.0f;
-
-            juce::StringArray names;
-            for (const auto& chord : material.town)
-                names.add (chordName (chord));
-
-            suffix = " AS TOWN";
-            status = "TOWN  |  " + clip.name + "  |  " + juce::String ((int) material.town.size())
-                   + " BARS  |  " + tonicNames[key.tonic]
-                   + " " + TowerScaleChoice::names[scale]
-                   + "  |  " + names.joinIntoString (" ");
-            break;
-        }
-
-        case ClipUse::bells:
-        {
-            material.bells = clipBells (clip);
-            juce::StringArray names;
-            for (auto note : material.bells)
-                names.add (noteName (note));
-            suffix = " AS BELLS";
-            status = "BELLS  |  " + clip.name + "  |  " + names.joinIntoString (" ");
-            break;
-        }
-
-        case ClipUse::card:
-        {
-            material.cards[ringer] = clipCard (clip);
-            values[TowerIndex::ringer (ringer, TowerIndex::rOn)] = 1.0f;
-            values[TowerIndex::ringer (ringer, TowerIndex::rCard)] = 12.0f;
-            suffix = " AS CARD";
-            status = "CARD " + ringerLetter (ringer) + "  |  " + clip.name + "  |  "
-                   + juce::String (material.cards[ringer].length) + " STEPS";
-            break;
-        }
-
-        case ClipUse::ringer:
-        case ClipUse::harpLanes:
-        default:
-        {
-            material.ringerClips[ringer] = clipRingerClip (clip);
-            values[TowerIndex::ringer (ringer, TowerIndex::rOn)] = 1.0f;
-            values[TowerIndex::ringer (ringer, TowerIndex::rMethod)] = 8.0f;
-            values[TowerIndex::ringer (ringer, TowerIndex::rCard)] = 0.0f;
-            values[TowerIndex::ringer (ringer, TowerIndex::rGate)] = 1.0f;
-            suffix = " AS RINGER";
-            const auto& kept = material.ringerClips[ringer];
-            status = "RINGER " + ringerLetter (ringer) + "  |  " + clip.name + "  |  "
-                   + juce::String ((int) kept.notes.size()) + " NOTES, " + juce::String (kept.beats / 4.0, 1)
-                   + " BARS  |  REVERSE AND RE-KEY BEND IT";
-            break;
-        }
-    }
-
-    held.clip = clip.name;
-
-    beginUndoStep ("CLIP  " + clip.name + suffix);
-    applyTowerValues (values);
-    addHeldStep (before);
-    return status;
 }

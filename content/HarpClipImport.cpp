@@ -1,6 +1,6 @@
 #include "content/HarpClipImport.h"
 #include "content/ClipReader.h"
-#include "processor/TalvOskaProcessor.h"
+#include "processor/ParameterTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,56 +127,4 @@ bool harpLanesFromNotes (std::vector<ClipNote> notes, double stepBeats, HarpClip
         out.gate[s] = (float) juce::jlimit (0.03, 1.0, 0.5 * n.length / stepBeats);
     }
     return true;
-}
-
-juce::String TalvOskaProcessor::importClipToHarp (const juce::File& file)
-{
-    const float rawRate = harpRaw[HarpIndex::rate]->load();
-    const int rateChoice = std::isfinite (rawRate) ? juce::jlimit (0, 16, (int) rawRate) : 5;
-    const double stepBeats = harpClipStepBeats (rateChoice);
-
-    const auto failure = [&file] (const juce::String& message)
-    {
-        return "CLIP  |  " + file.getFileName() + "  |  " + message;
-    };
-
-    std::vector<ClipNote> notes;
-    const auto error = readHarpClipNotes (file, notes);
-    if (error.isNotEmpty())
-        return failure (error);
-
-    HarpClipLanes lanes;
-    if (! harpLanesFromNotes (std::move (notes), stepBeats, lanes))
-        return failure ("NO NOTES IN IT");
-
-    const auto before = held;
-    float values[kHarpParamCount];
-    currentHarpValues (values);
-
-    for (int s = 0; s < steps; ++s)
-    {
-        held.lanes.lane[0][s] = lanes.note[s];
-        held.lanes.lane[1][s] = lanes.octave[s];
-        held.lanes.lane[2][s] = lanes.velocity[s];
-        held.lanes.lane[3][s] = lanes.gate[s];
-    }
-
-    values[HarpIndex::gate] = 1.0f;
-    values[HarpIndex::lanesOn] = 1.0f;
-    for (int l = 0; l < 4; ++l)
-    {
-        values[HarpIndex::laneOnBase + l] = 1.0f;
-        values[HarpIndex::laneLengthBase + l] = (float) lanes.length;
-    }
-
-    const auto name = file.getFileNameWithoutExtension();
-    held.harpClip = name;
-
-    beginUndoStep ("CLIP  " + name + " AS THE HARP'S LANES");
-    applyHarpValues (values);
-    addHeldStep (before);
-
-    return "CLIP  |  " + name + "  |  " + juce::String (lanes.usedSteps) + " NOTES IN "
-         + juce::String (lanes.length) + " STEPS OF " + harpSpecs()[(size_t) HarpIndex::rate].choices[rateChoice]
-         + "  |  ITS SHAPE, ACCENTS AND LENGTHS ON THE HARP'S LANES; HOLD ANY CHORD";
 }

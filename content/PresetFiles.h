@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-class TalvOskaProcessor;
-
 // Where user presets and the sibling product's presets live: the Music folder, then "Quenlaw",
 // the product's name and "Presets". Neither folder is created here.
 juce::File userPresetFolder();
@@ -34,12 +32,3 @@ juce::File suggestedPresetFile (const juce::File& folder, const juce::String& pr
 // When that changed the file and lands on one that already exists (the dialog asked only about
 // the file it returned), a numbered sibling that does not exist yet is taken instead.
 juce::File presetSaveTarget (const juce::File& chosen);
-
-// Saves the current sound as a user preset where the SAVE dialog returned chosen: renames the
-// held preset after the file (no undo step, also when the write fails) and writes the stored
-// state tree there. Returns the status text, "SAVED  |  ..." or "NOT SAVED  |  ...".
-juce::String saveUserPreset (TalvOskaProcessor& processor, const juce::File& chosen);
-
-// Loads a user preset file as one undo step. False, with nothing changed, when the file cannot
-// be read, is too large, is no XML, holds a document type, or is not rooted in "TALV_OSKA".
-bool loadUserPreset (TalvOskaProcessor& processor, const juce::File& file);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TakeTap.h"
+#include "processor/TakeEvent.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,5 +1,5 @@
 #include "editor/EditorSettings.h"
-#include "processor/SafeXml.h"
+#include "content/SafeXml.h"
 
 #include <cmath>
 

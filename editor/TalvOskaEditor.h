@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/TalvOskaProcessor.h"
-#include "content/TakeChip.h"
+#include "editor/controls/TakeChip.h"
 #include "editor/EditorSettings.h"
 #include "editor/Gestures.h"
 #include "editor/StepNaming.h"

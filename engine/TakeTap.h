@@ -1,20 +1,10 @@
 #pragma once
 
+#include "processor/TakeEvent.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
-#include <cstdint>
-
-// One recorded MIDI event for TAKE.
-struct TakeEvent
-{
-    double time = 0.0;      // beats on the engine's clock
-    int32_t note = 0;       // -1 marks a tempo record
-    int32_t velocity = 0;
-    int32_t channel = 1;
-    bool noteOn = false;
-    float bpm = 0.0f;
-};
 
 // Single-producer (audio thread), single-consumer (message thread) ring of take events.
 struct TakeTap

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/MaterialSnapshot.h"
 #include "processor/ParameterTables.h"
+#include "engine/MaterialSnapshot.h"
 #include "engine/TakeTap.h"
 #include "engine/BlockEvents.h"
 #include "engine/BlockTiming.h"

@@ -5,7 +5,7 @@
 // and the invariants every restored processor must hold.
 
 #include "processor/TalvOskaProcessor.h"
-#include "processor/MaterialSnapshot.h"
+#include "engine/MaterialSnapshot.h"
 #include "processor/MidiMap.h"
 
 #include <juce_events/juce_events.h>

@@ -2,7 +2,7 @@
 // instance reads it. The links stay in range, and the map written back reads to the same links.
 
 #include "FuzzSupport.h"
-#include "processor/SafeXml.h"
+#include "content/SafeXml.h"
 
 namespace
 {

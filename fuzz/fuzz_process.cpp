@@ -116,10 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     new (&p.tower) TowerEngine();
     p.harp.~HarpEngine();
     new (&p.harp) HarpEngine();
-    p.lastInstrument = -1;
-    std::fill (std::begin (p.passedWhileBypassed), std::end (p.passedWhileBypassed), 0);
-    p.passedWhileBypassedCount = 0;
-    p.owedNoteOffs.clear();
+    p.blockRunner.reset();
     Head head;
     p.setPlayHead (&head);
 

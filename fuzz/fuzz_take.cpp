@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 #include "TakeInput.h"
 #include "content/TakeFile.h"
-#include "content/TakeRecording.h"
+#include "processor/TakeRecording.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "content/PresetFiles.h"
+#include "processor/PresetLoading.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {

@@ -1,7 +1,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/MidiMap.h"
-#include "processor/SafeXml.h"
-#include "processor/StateText.h"
+#include "content/SafeXml.h"
+#include "content/StateText.h"
 #include "content/FactoryList.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/MidiMap.h"
-#include "processor/SafeXml.h"
+#include "content/SafeXml.h"
 #include "content/FactoryList.h"
 #include "editor/TalvOskaEditor.h"
 

@@ -2,7 +2,8 @@
 
 #include "processor/ParameterTables.h"
 #include "processor/Held.h"
-#include "processor/MaterialSnapshot.h"
+#include "engine/BlockRunner.h"
+#include "engine/MaterialSnapshot.h"
 #include "engine/TowerEngine.h"
 #include "engine/HarpEngine.h"
 #include "engine/TakeTap.h"
@@ -139,14 +140,12 @@ public:
     std::atomic<float>* harpRaw[kHarpParamCount] = {};
     float harpValues[kHarpParamCount] = {};
     HarpEngine harp;
-    juce::MidiBuffer flushBuffer;
-    int lastInstrument = -1;
-    // Note-ons that went past while the host bypassed us, counted per key (channel x 128 + note):
-    // as many note-offs must go past too once we play again, or the next instrument hangs them.
-    int32_t passedWhileBypassed[2048] = {};
-    int passedWhileBypassedCount = 0;
-    // Note-offs a flood left no room for in a block's output: sent first in the next blocks.
-    KeyCounts owedNoteOffs;
+    // The audio callback's work around the engines: input filter, switches, bypass, owed note-offs.
+    BlockRunner blockRunner;
+    // The runner's switch and bypass bookkeeping, read where the processor is at hand.
+    int& lastInstrument = blockRunner.lastInstrument;
+    int& passedWhileBypassedCount = blockRunner.passedWhileBypassedCount;
+    KeyCounts& owedNoteOffs = blockRunner.owedNoteOffs;
     bool takeFromHarp = false;
     Held held;
     std::optional<Held> laneEditStart;
@@ -157,7 +156,6 @@ public:
     std::atomic<int> outChannel { 1 };
     std::atomic<bool> programChange { true };
     std::atomic<bool> thru { false };
-    juce::MidiBuffer filteredInput;
     // Set by a restore and by a program the host chose off the message thread: the next block
     // tells the host every parameter's value again. A VST3 wrapper keeps the values such a
     // program set and reports them after the next block; a restore or a host edit in between

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/TakeChip.h"
+#include "editor/controls/TakeChip.h"
 #include "editor/controls/HoldKey.h"
 #include "editor/controls/Learnable.h"
 #include "views/HarpCatalogue.h"

@@ -1,5 +1,5 @@
-#include "content/ClipMenu.h"
-#include "content/TakeChip.h"
+#include "editor/menus/ClipMenu.h"
+#include "editor/controls/TakeChip.h"
 #include "editor/TalvOskaEditor.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/MidiTestWriter.h"

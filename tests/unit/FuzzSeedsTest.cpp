@@ -5,9 +5,10 @@
 // TALV_OSKA_WRITE_SEEDS names the fuzz/corpus folder.
 
 #include "processor/TalvOskaProcessor.h"
+#include "processor/PresetLoading.h"
 #include "processor/MidiMap.h"
-#include "processor/SafeXml.h"
-#include "processor/StateText.h"
+#include "content/SafeXml.h"
+#include "content/StateText.h"
 #include "content/HarpPresets.h"
 #include "content/PresetFiles.h"
 #include "content/TakeFile.h"

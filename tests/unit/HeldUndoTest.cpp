@@ -1,4 +1,5 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/PresetLoading.h"
 #include "processor/StepNames.h"
 #include "content/FactoryList.h"
 #include "content/PresetFiles.h"

@@ -1,4 +1,4 @@
-#include "processor/MaterialSnapshot.h"
+#include "engine/MaterialSnapshot.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/EngineHarness.h"
 #include "support/TempHome.h"

@@ -1,6 +1,6 @@
 #include "processor/MidiMap.h"
 #include "processor/ParameterTables.h"
-#include "processor/SafeXml.h"
+#include "content/SafeXml.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/PresetLoading.h"
 #include "processor/StepNames.h"
 #include "content/FactoryList.h"
 #include "content/PresetFiles.h"
-#include "content/PresetMenu.h"
+#include "editor/menus/PresetMenu.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "processor/TalvOskaProcessor.h"
+#include "processor/PresetLoading.h"
 #include "content/FactoryList.h"
 #include "content/PresetFiles.h"
-#include "content/PresetMenu.h"
+#include "editor/menus/PresetMenu.h"
 #include "editor/TalvOskaEditor.h"
 #include "support/TempHome.h"
 

@@ -5,6 +5,7 @@
 // that went wrong.
 
 #include "processor/TalvOskaProcessor.h"
+#include "processor/PresetLoading.h"
 #include "content/FactoryList.h"
 #include "content/PresetFiles.h"
 #include "content/PresetValues.h"

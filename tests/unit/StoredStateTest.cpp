@@ -1,6 +1,6 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/MidiMap.h"
-#include "processor/StateText.h"
+#include "content/StateText.h"
 #include "processor/StepNames.h"
 #include "content/FactoryList.h"
 #include "support/TempHome.h"

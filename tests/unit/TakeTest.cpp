@@ -1,5 +1,5 @@
 #include "content/TakeFile.h"
-#include "content/TakeRecording.h"
+#include "processor/TakeRecording.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/TempHome.h"
 

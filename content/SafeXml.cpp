@@ -1,4 +1,4 @@
-#include "processor/SafeXml.h"
+#include "content/SafeXml.h"
 
 #include <algorithm>
 #include <cstring>

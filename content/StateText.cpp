@@ -1,4 +1,4 @@
-#include "processor/StateText.h"
+#include "content/StateText.h"
 
 #include <cmath>
 

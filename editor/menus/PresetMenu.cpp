@@ -1,8 +1,8 @@
-#include "content/PresetMenu.h"
+#include "editor/menus/PresetMenu.h"
+#include "processor/PresetLoading.h"
+#include "processor/TalvOskaProcessor.h"
 #include "content/FactoryList.h"
 #include "content/PresetFiles.h"
-
-#include "processor/TalvOskaProcessor.h"
 
 const juce::StringArray& harpPresetGroups()
 {

@@ -1,6 +1,6 @@
-#include "content/TakeRecording.h"
-#include "content/TakeFile.h"
+#include "processor/TakeRecording.h"
 #include "processor/TalvOskaProcessor.h"
+#include "content/TakeFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "MaterialSnapshot.h"
+#include "engine/MaterialSnapshot.h"
 
 #include <cmath>
 

@@ -1,10 +1,11 @@
+#include "processor/PresetLoading.h"
 #include "processor/TalvOskaProcessor.h"
-#include "processor/SafeXml.h"
-#include "processor/StateText.h"
 #include "content/FactoryList.h"
 #include "content/HarpPresets.h"
 #include "content/PresetFiles.h"
 #include "content/PresetValues.h"
+#include "content/SafeXml.h"
+#include "content/StateText.h"
 #include "content/TowerPresets.h"
 
 namespace
@@ -123,5 +124,62 @@ bool TalvOskaProcessor::importMorvatekPreset (const juce::File& file)
     addHeldStep (before);
     randomMemory.hasOriginal = false;
     randomMemory.onOriginal = false;
+    return true;
+}
+
+juce::String saveUserPreset (TalvOskaProcessor& processor, const juce::File& chosen)
+{
+    const auto file = presetSaveTarget (chosen);
+    processor.held.presetName = file.getFileNameWithoutExtension();
+
+    const auto folder = file.getParentDirectory();
+    bool written = false;
+    const auto tree = processor.buildStateTree();
+    if (tree.isValid())
+        if (const auto xml = tree.createXml())
+            written = folder.createDirectory().wasOk() && xml->writeTo (file);
+
+    if (written)
+        return "SAVED  |  " + file.getFileNameWithoutExtension().toUpperCase() + "  |  MY PRESETS";
+    return "NOT SAVED  |  " + folder.getFullPathName().toUpperCase() + " CANNOT BE WRITTEN";
+}
+
+bool loadUserPreset (TalvOskaProcessor& processor, const juce::File& file)
+{
+    // Untrusted text: size-capped, no document type or entities, nesting bounded.
+    const auto xml = readXmlFileSafely (file, maxUserPresetBytes);
+    if (xml == nullptr)
+        return false;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid() || ! tree.hasType (processor.parameters.state.getType()))
+        return false;
+
+    float tower[kTowerParamCount], harp[kHarpParamCount];
+    towerDefaults (tower);
+    harpDefaults (harp);
+    const bool anyHarp = readStateEntries (tree, tower, harp);
+
+    const Held before = processor.held;
+    const auto name = file.getFileNameWithoutExtension();
+    processor.beginUndoStep ("PRESET  " + name);
+
+    processor.applyTowerValues (tower);
+
+    if (anyHarp)
+    {
+        float current[kHarpParamCount];
+        processor.currentHarpValues (current);
+        keepHarpValues (harp, current);
+        processor.applyHarpValues (harp);
+        readHarp (tree.getChildWithName ("HARP"), processor.held);
+    }
+
+    processor.held.presetName = name;
+    readMaterial (tree.getChildWithName ("MATERIAL"), processor.held);
+
+    processor.addHeldStep (before);
+    processor.randomMemory.hasOriginal = false;
+    processor.randomMemory.onOriginal = false;
     return true;
 }

@@ -1,4 +1,4 @@
-#include "content/ClipMenu.h"
+#include "editor/menus/ClipMenu.h"
 #include "processor/TalvOskaProcessor.h"
 
 bool isMidiClipPath (const juce::String& path)

@@ -1,4 +1,4 @@
-#include "content/TakeChip.h"
+#include "editor/controls/TakeChip.h"
 #include "editor/look/Drawing.h"
 #include "editor/look/Skin.h"
 
