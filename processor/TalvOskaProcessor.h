@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class MidiMap;
@@ -92,7 +93,10 @@ public:
     // Harp lane edits: one parameter as a host gesture; one lane step while drawing (audible at
     // once, no undo step); the end of a drawing gesture as one undo step; a whole operation on
     // the lanes and harp values as one undo step.
+    // A drawing gesture may also be opened explicitly (a press, a double click, a step menu's
+    // choice): the start becomes a fresh copy of the held snapshot.
     void setHarpParameter (int index, float value);
+    void beginLaneEdit();
     void setLaneStep (int lane, int step, float value);
     void commitLaneEdit (const juce::String& label);
     void applyLaneOperation (int lane, const juce::String& label,
@@ -103,6 +107,14 @@ public:
 
     // Moves recorded TAKE events out of the engines' taps (message thread).
     void drainTakeFifos();
+
+    // TAKE on the message thread: starting arms the current instrument's tap, stopping collects
+    // what was played and writes it as a take file. Both return the status text.
+    // settleMs: how long to wait after disarming for a block that may still be pushing records.
+    juce::String startTake();
+    juce::String stopTake (int settleMs = 30);
+    bool isRecording() const noexcept { return recording; }
+    juce::File lastTakeFile() const { return lastTake; }   // no file before the first saved take
 
     // What a MIDI clip is loaded as; the values cross into the editor's menus.
     enum class ClipUse : int { town = 0, bells = 1, card = 2, ringer = 3, harpLanes = 4 };
@@ -118,6 +130,20 @@ public:
     // changed) when the file is no such preset.
     bool importMorvatekPreset (const juce::File& file);
 
+    // MIDI SETTINGS (message thread; the audio thread's input filter reads them). The listen
+    // channel is 0 (omni) to 16; program changes pick factory presets while the switch is on.
+    int inputChannel() const noexcept { return inChannel.load(); }
+    bool programChangePicksPresets() const noexcept { return programChange.load(); }
+    void setInputChannel (int channel);   // clamped to 0..16
+    void setProgramChange (bool on);
+
+    // BOB (1) or SINGLE (2) at the tower's next lead end; any other value asks for nothing.
+    void requestCall (int call);
+
+    // RANDOM asked for by MIDI (set by the timer): answers true once per request and clears it,
+    // so a request waits while no editor is open.
+    bool takeRandomRequest() noexcept { return std::exchange (randomRequest, false); }
+
     // Hands the current held material / lanes to the audio thread.
     void publishMaterial();
     void publishLanes();
@@ -127,7 +153,10 @@ public:
     void currentHarpValues (float* values) const;
 
     //==============================================================================
-    // Members, in the order they are built.
+    // What the editor, its views and panels share with the processor, in the order it is built
+    // (the private members below follow). They change the parameters with host gestures, the
+    // held snapshot by the undoable edit (copy it, begin a step, change it, addHeldStep with the
+    // copy), the RANDOM memory from the RANDOM dock, and the rest through the verbs above.
     std::function<void (const juce::String&)> onStatus;
     juce::UndoManager undoManager { 30000, 50 };
     juce::AudioProcessorValueTreeState parameters;
@@ -139,25 +168,46 @@ public:
     std::atomic<float>* harpRaw[kHarpParamCount] = {};
     float harpValues[kHarpParamCount] = {};
     HarpEngine harp;
-    juce::MidiBuffer flushBuffer;
-    int lastInstrument = -1;
+    Held held;
+    std::optional<Held> laneEditStart;
+    RandomMemory randomMemory;
+    juce::Random random;
+    std::unique_ptr<MidiMap> midiMap;
+
+private:
+    friend struct ProcessorProbe;   // tests and fuzz targets look at the private state through it
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    //==============================================================================
+    // MIDI SETTINGS, stored with the state: the listen channel and the program-change switch
+    // are read by the input filter; the send channel and thru are only kept.
+    std::atomic<int> inChannel { 0 };
+    std::atomic<int> outChannel { 1 };
+    std::atomic<bool> programChange { true };
+    std::atomic<bool> thru { false };
+
+    bool randomRequest = false;   // set by the timer, taken by takeRandomRequest
+
+    //==============================================================================
+    // TAKE (message thread): the take being recorded and the last one saved.
+    bool takeFromHarp = false;   // the take reads the harp's tap rather than the tower's
+    bool recording = false;
+    std::vector<TakeEvent> takeEvents;   // in arrival order
+    double takeTempo = 120.0;            // the tempo of the last take
+    juce::File lastTake;
+
+    //==============================================================================
+    // The audio callback's own bookkeeping (audio thread only).
+    juce::MidiBuffer flushBuffer;   // note-offs of an engine the instrument switched off
+    int lastInstrument = -1;        // the instrument of the previous block
     // Note-ons that went past while the host bypassed us, counted per key (channel x 128 + note):
     // as many note-offs must go past too once we play again, or the next instrument hangs them.
     int32_t passedWhileBypassed[2048] = {};
     int passedWhileBypassedCount = 0;
     // Note-offs a flood left no room for in a block's output: sent first in the next blocks.
     KeyCounts owedNoteOffs;
-    bool takeFromHarp = false;
-    Held held;
-    std::optional<Held> laneEditStart;
-    RandomMemory randomMemory;
-    juce::Random random;
-    std::unique_ptr<MidiMap> midiMap;
-    std::atomic<int> inChannel { 0 };
-    std::atomic<int> outChannel { 1 };
-    std::atomic<bool> programChange { true };
-    std::atomic<bool> thru { false };
-    juce::MidiBuffer filteredInput;
+    juce::MidiBuffer filteredInput;   // the block's input after the channel filter
     // Set by a restore and by a program the host chose off the message thread: the next block
     // tells the host every parameter's value again. A VST3 wrapper keeps the values such a
     // program set and reports them after the next block; a restore or a host edit in between
@@ -165,14 +215,6 @@ public:
     // applies the host's own changes), so without this the host would set the program's values
     // back over the restored or edited ones.
     std::atomic<bool> announceParameters { false };
-    bool randomRequest = false;
-    bool recording = false;
-    std::vector<TakeEvent> takeEvents;
-    double takeTempo = 120.0;
-    juce::File lastTake;
-
-private:
-    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaProcessor)
 };
