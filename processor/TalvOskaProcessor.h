@@ -82,6 +82,17 @@ public:
     void applyHarpValues (const float* values);
     void addHeldStep (const Held& before);
 
+    // One whole undoable edit of the held snapshot: keeps a copy, begins the step named by the
+    // label, lets `change` edit the held snapshot (and set parameters with applyTowerValues /
+    // applyHarpValues), then records the step with addHeldStep.
+    void editHeld (const juce::String& label, const std::function<void (Held&)>& change);
+
+    // The held preset's name as a save gives it (no undo step).
+    void renamePreset (const juce::String& name);
+
+    // A preset load clears the RANDOM memory's ORIGINAL: BACK has nothing to go back to.
+    void forgetRandomOriginal() noexcept;
+
     // Undo and redo one whole step (parameters written into the history first).
     void undoStep();
     void redoStep();
@@ -155,8 +166,8 @@ public:
     //==============================================================================
     // What the editor, its views and panels share with the processor, in the order it is built
     // (the private members below follow). They change the parameters with host gestures, the
-    // held snapshot by the undoable edit (copy it, begin a step, change it, addHeldStep with the
-    // copy), the RANDOM memory from the RANDOM dock, and the rest through the verbs above.
+    // held snapshot through editHeld or a lane gesture, the RANDOM memory from the RANDOM dock,
+    // and the rest through the verbs above.
     std::function<void (const juce::String&)> onStatus;
     juce::UndoManager undoManager { 30000, 50 };
     juce::AudioProcessorValueTreeState parameters;
