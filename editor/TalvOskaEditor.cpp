@@ -1084,7 +1084,7 @@ void TalvOskaEditor::pressEscape()
     switch (talv::oska::ui::escapeStep (state))
     {
         case EscapeStep::cancelLearn:
-            audioProcessor.midiMap->learnTarget.store (-1);
+            audioProcessor.midiMap->cancelLearn();
             showStatus (talv::oska::ui::learnCancelledStatus);
             break;
         case EscapeStep::closeRandom:   toggleRandomDock(); break;

@@ -102,15 +102,13 @@ namespace talv::oska::ui
     {
         if (id == MidiLinksIds::forgetAll && processor.midiMap != nullptr)
         {
-            for (auto& slot : processor.midiMap->link)
-                slot.store (0);
-            processor.midiMap->saveMidiMap();
+            processor.midiMap->forgetAll();
             tellHostStateChanged (processor);
             return "MIDI LEARN  |  ALL LINKS FORGOTTEN";
         }
         if (id == MidiLinksIds::cancelLearn && processor.midiMap != nullptr)
         {
-            processor.midiMap->learnTarget.store (-1);
+            processor.midiMap->cancelLearn();
             return "MIDI LEARN  |  CANCELLED";
         }
         if (id >= MidiLinksIds::omni && id <= MidiLinksIds::omni + 16)
