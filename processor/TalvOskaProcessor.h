@@ -173,11 +173,9 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     juce::RangedAudioParameter* towerParams[kTowerParamCount] = {};
     std::atomic<float>* towerRaw[kTowerParamCount] = {};
-    float towerValues[kTowerParamCount] = {};
     TowerEngine tower;
     juce::RangedAudioParameter* harpParams[kHarpParamCount] = {};
     std::atomic<float>* harpRaw[kHarpParamCount] = {};
-    float harpValues[kHarpParamCount] = {};
     HarpEngine harp;
     Held held;
     std::optional<Held> laneEditStart;
@@ -210,6 +208,8 @@ private:
 
     //==============================================================================
     // The audio callback's own bookkeeping (audio thread only).
+    float towerValues[kTowerParamCount] = {};   // plain values of the parameters, retaken every block
+    float harpValues[kHarpParamCount] = {};
     juce::MidiBuffer flushBuffer;   // note-offs of an engine the instrument switched off
     int lastInstrument = -1;        // the instrument of the previous block
     // Note-ons that went past while the host bypassed us, counted per key (channel x 128 + note):
