@@ -61,12 +61,12 @@ namespace talv::oska::ui
     {
         if (call == 1)
         {
-            processor.tower.callRequest.store (1);
+            processor.requestCall (1);
             return "BOB  |  AT THE NEXT LEAD END";
         }
         if (call == 2)
         {
-            processor.tower.callRequest.store (2);
+            processor.requestCall (2);
             return "SINGLE  |  AT THE NEXT LEAD END";
         }
         return {};

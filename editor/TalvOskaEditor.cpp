@@ -14,7 +14,6 @@
 #include "editor/menus/PresetMenu.h"
 #include "editor/menus/ClipMenu.h"
 #include "processor/PresetLoading.h"
-#include "processor/TakeRecording.h"
 #include "engine/LaneFunctions.h"
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
@@ -254,7 +253,7 @@ void TalvOskaEditor::configureTowerControls (bool beforeHarpPage)
     {
         takeKey.setClickingTogglesState (false);
         takeKey.onClick = [this] { toggleTake(); };
-        takeChip.takeFile = [this] { return audioProcessor.lastTake; };
+        takeChip.takeFile = [this] { return audioProcessor.lastTakeFile(); };
     }
 }
 
@@ -285,8 +284,8 @@ void TalvOskaEditor::makeHarpPage()
     harpPage = std::make_unique<talv::morvatek::ui::HarpPage> (audioProcessor, [this] (const juce::String& text) { showStatus (text); });
     harpPage->onTake = [this] { toggleTake(); };
     harpPage->onChooseClip = [this] { chooseHarpClip(); };
-    harpPage->takeFile = [this] { return audioProcessor.lastTake; };
-    harpPage->isRecording = [this] { return audioProcessor.recording; };
+    harpPage->takeFile = [this] { return audioProcessor.lastTakeFile(); };
+    harpPage->isRecording = [this] { return audioProcessor.isRecording(); };
     harpCover.setOpaque (true);
     harpCover.setInterceptsMouseClicks (false, false);
     content.addChildComponent (harpCover);
@@ -547,8 +546,7 @@ void TalvOskaEditor::timerCallback()
     setAlphaIfAway (colourKnob, bells.colour, 0.01f);
 
     // 5. RANDOM asked for by MIDI: open the dock and roll once.
-    const bool randomAsked = p.randomRequest;
-    p.randomRequest = false;
+    const bool randomAsked = p.takeRandomRequest();
     if (randomAsked)
     {
         if (randomDock == nullptr)
@@ -604,9 +602,9 @@ void TalvOskaEditor::timerCallback()
             shownTown = p.held.material.town;
             liveChanged = true;
         }
-        if (shownRecording != p.recording)
+        if (shownRecording != p.isRecording())
         {
-            shownRecording = p.recording;
+            shownRecording = p.isRecording();
             liveChanged = true;
         }
         if (liveChanged)
@@ -619,7 +617,7 @@ void TalvOskaEditor::timerCallback()
                     content.repaint (area);
             }
         }
-        setToggleIfChanged (takeKey, p.recording);
+        setToggleIfChanged (takeKey, p.isRecording());
         takeChip.repaint();
         setVisibleIfChanged (writeKey, towerInt (p, TowerIndex::touch) == TouchChoice::mine);
     }
@@ -888,8 +886,8 @@ void TalvOskaEditor::chooseHarpClip()
 
 void TalvOskaEditor::toggleTake()
 {
-    showStatus (audioProcessor.recording ? stopTake (audioProcessor) : startTake (audioProcessor));
-    takeKey.setToggleState (audioProcessor.recording, juce::dontSendNotification);
+    showStatus (audioProcessor.isRecording() ? audioProcessor.stopTake() : audioProcessor.startTake());
+    takeKey.setToggleState (audioProcessor.isRecording(), juce::dontSendNotification);
     takeChip.repaint();
 }
 
@@ -1087,7 +1085,7 @@ void TalvOskaEditor::pressEscape()
     switch (talv::oska::ui::escapeStep (state))
     {
         case EscapeStep::cancelLearn:
-            audioProcessor.midiMap->learnTarget.store (-1);
+            audioProcessor.midiMap->cancelLearn();
             showStatus (talv::oska::ui::learnCancelledStatus);
             break;
         case EscapeStep::closeRandom:   toggleRandomDock(); break;

@@ -37,19 +37,17 @@ namespace talv::oska::ui
     {
         const auto touch = touchText (typed);
 
-        // Changes still held back by the parameter state belong to the step before this one.
-        processor.flushParameterState();
-
-        const auto before = processor.held;
-        processor.held.material.myTouch = touch.toStdString();
-
         float values[kTowerParamCount];
         processor.currentTowerValues (values);
         values[TowerIndex::touch] = (float) (touch.isEmpty() ? TouchChoice::off : TouchChoice::mine);
 
-        processor.undoManager.beginNewTransaction (stepName (touchLabel (touch)));
-        processor.applyTowerValues (values);
-        processor.addHeldStep (before);   // writes the parameter change into this step too
+        // Changes still held back by the parameter state go to the step before this one; the
+        // touch and its parameter land in this one.
+        processor.editHeld (touchLabel (touch), [&] (Held& held)
+        {
+            held.material.myTouch = touch.toStdString();
+            processor.applyTowerValues (values);
+        });
         return touchStatus (touch);
     }
 }

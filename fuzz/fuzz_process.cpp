@@ -7,6 +7,7 @@
 // bypassed: every note-on it sent must then have had its note-off.
 
 #include "FuzzSupport.h"
+#include "tests/support/ProcessorProbe.h"
 #include "tests/support/ScriptedPlayHead.h"
 
 #include <map>
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     new (&p.tower) TowerEngine();
     p.harp.~HarpEngine();
     new (&p.harp) HarpEngine();
-    p.blockRunner.reset();
+    ProcessorProbe::forgetCallbackBookkeeping (p);
     Head head;
     p.setPlayHead (&head);
 

@@ -4,6 +4,7 @@
 // restores to itself.
 
 #include "FuzzSupport.h"
+#include "tests/support/ProcessorProbe.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     fuzz::checkParameters (p);
     fuzz::checkHeld (p.held);
-    FUZZ_CHECK (p.inChannel.load() >= 0 && p.inChannel.load() <= 16);
-    FUZZ_CHECK (p.outChannel.load() >= 1 && p.outChannel.load() <= 16);
+    FUZZ_CHECK (p.inputChannel() >= 0 && p.inputChannel() <= 16);
+    FUZZ_CHECK (ProcessorProbe::outChannel (p).load() >= 1 && ProcessorProbe::outChannel (p).load() <= 16);
     FUZZ_CHECK (p.held.factory >= 0 && p.held.factory < juce::jmax (1, p.getNumPrograms()));
     fuzz::checkMidiMap (*p.midiMap);
 

@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 #include "TakeInput.h"
 #include "content/TakeFile.h"
-#include "processor/TakeRecording.h"
+#include "tests/support/ProcessorProbe.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -173,30 +173,30 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto folder = takesFolder();
     folder.deleteRecursively();
     p.held.presetName = input.presetName;
-    p.takeEvents = events;
-    p.takeTempo = startTempo;
-    p.lastTake = juce::File();
-    p.recording = true;
-    p.takeFromHarp = false;
-    const auto status = stopTake (p, 0);
+    ProcessorProbe::takeEvents (p) = events;
+    ProcessorProbe::takeTempo (p) = startTempo;
+    ProcessorProbe::lastTake (p) = juce::File();
+    ProcessorProbe::recording (p) = true;
+    ProcessorProbe::takeFromHarp (p) = false;
+    const auto status = p.stopTake (0);
 
-    FUZZ_CHECK (! p.recording);
-    FUZZ_CHECK (p.takeTempo == tempo || (std::isnan (p.takeTempo) && std::isnan (tempo)));
+    FUZZ_CHECK (! p.isRecording());
+    FUZZ_CHECK (ProcessorProbe::takeTempo (p) == tempo || (std::isnan (ProcessorProbe::takeTempo (p)) && std::isnan (tempo)));
     if (! take.hasNotes)
     {
         FUZZ_CHECK (status == "TAKE  |  NOTHING PLAYED, NOTHING SAVED");
-        FUZZ_CHECK (p.lastTake == juce::File());
+        FUZZ_CHECK (p.lastTakeFile() == juce::File());
         FUZZ_CHECK (! folder.exists() || folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0);
         return 0;
     }
 
     // The one file written, in the takes folder, holds the bytes built.
-    FUZZ_CHECK (p.lastTake.existsAsFile());
-    FUZZ_CHECK (p.lastTake.getParentDirectory() == folder);
-    FUZZ_CHECK (p.lastTake.hasFileExtension ("mid"));
+    FUZZ_CHECK (p.lastTakeFile().existsAsFile());
+    FUZZ_CHECK (p.lastTakeFile().getParentDirectory() == folder);
+    FUZZ_CHECK (p.lastTakeFile().hasFileExtension ("mid"));
     FUZZ_CHECK (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 1);
     juce::MemoryBlock written;
-    FUZZ_CHECK (p.lastTake.loadFileAsData (written));
+    FUZZ_CHECK (p.lastTakeFile().loadFileAsData (written));
     FUZZ_CHECK (written == take.smf);
 
     const auto counts = checkFile (written, take.bars, tempo);

@@ -97,17 +97,14 @@ namespace talv::oska
         float harpValues[kHarpParamCount];
         p.currentTowerValues (towerValues);
         p.currentHarpValues (harpValues);
-        const Held before = p.held;
-
-        resetInto (towerValues, harpValues, p.held, groups);
-
         const auto joined = groups.joinIntoString (" ");
         // Edits still waiting to be written belong to the step before this one.
-        p.flushParameterState();
-        p.undoManager.beginNewTransaction (stepName ("RESET  " + joined));
-        p.applyTowerValues (towerValues);
-        p.applyHarpValues (harpValues);
-        p.addHeldStep (before);
+        p.editHeld ("RESET  " + joined, [&] (Held& held)
+        {
+            resetInto (towerValues, harpValues, held, groups);
+            p.applyTowerValues (towerValues);
+            p.applyHarpValues (harpValues);
+        });
 
         return "RESET  " + joined + "  (UNDO takes it back)";
     }

@@ -10,17 +10,15 @@ namespace talv::oska
         if (! memory.hasOriginal)
             return {};
 
-        const Held before = p.held;
-
         // Edits still waiting to be written belong to the step before this one.
-        p.flushParameterState();
-
         if (memory.onOriginal)
         {
-            p.undoManager.beginNewTransaction (stepName ("BACK TO RANDOM"));
-            p.applyTowerValues (memory.rollTower);
-            p.applyHarpValues (memory.rollHarp);
-            p.held = memory.rollHeld;
+            p.editHeld ("BACK TO RANDOM", [&] (Held& held)
+            {
+                p.applyTowerValues (memory.rollTower);
+                p.applyHarpValues (memory.rollHarp);
+                held = memory.rollHeld;
+            });
         }
         else
         {
@@ -29,14 +27,15 @@ namespace talv::oska
             p.currentHarpValues (memory.rollHarp);
             memory.rollHeld = p.held;
 
-            p.undoManager.beginNewTransaction (stepName ("ORIGINAL"));
-            p.applyTowerValues (memory.originalTower);
-            p.applyHarpValues (memory.hasOriginalHarp ? memory.originalHarp : memory.rollHarp);
-            if (memory.originalHeld.has_value())
-                p.held = *memory.originalHeld;
+            p.editHeld ("ORIGINAL", [&] (Held& held)
+            {
+                p.applyTowerValues (memory.originalTower);
+                p.applyHarpValues (memory.hasOriginalHarp ? memory.originalHarp : memory.rollHarp);
+                if (memory.originalHeld.has_value())
+                    held = *memory.originalHeld;
+            });
         }
 
-        p.addHeldStep (before);
         memory.onOriginal = ! memory.onOriginal;
 
         return memory.onOriginal ? "ORIGINAL: WHAT YOU HAD BEFORE YOU ROLLED" : "BACK TO THE ROLL";

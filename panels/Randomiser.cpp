@@ -409,16 +409,13 @@ namespace talv::oska
         float harpValues[kHarpParamCount];
         p.currentTowerValues (towerValues);
         p.currentHarpValues (harpValues);
-        const Held before = p.held;
-
-        rollInto (towerValues, harpValues, p.held, groups, amount, p.random);
-
         // Edits still waiting to be written belong to the step before this one.
-        p.flushParameterState();
-        p.undoManager.beginNewTransaction (stepName ("RANDOM  " + groups.joinIntoString (" ")));
-        p.applyTowerValues (towerValues);
-        p.applyHarpValues (harpValues);
-        p.addHeldStep (before);
+        p.editHeld ("RANDOM  " + groups.joinIntoString (" "), [&] (Held& held)
+        {
+            rollInto (towerValues, harpValues, held, groups, amount, p.random);
+            p.applyTowerValues (towerValues);
+            p.applyHarpValues (harpValues);
+        });
 
         std::copy (towerValues, towerValues + kTowerParamCount, memory.rollTower);
         std::copy (harpValues, harpValues + kHarpParamCount, memory.rollHarp);

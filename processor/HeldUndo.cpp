@@ -115,6 +115,25 @@ void TalvOskaProcessor::addHeldStep (const Held& before)
     undoManager.perform (new HeldSwap (*this, before, held));
 }
 
+void TalvOskaProcessor::editHeld (const juce::String& label, const std::function<void (Held&)>& change)
+{
+    const Held before = held;
+    beginUndoStep (label);
+    change (held);
+    addHeldStep (before);
+}
+
+void TalvOskaProcessor::renamePreset (const juce::String& name)
+{
+    held.presetName = name;
+}
+
+void TalvOskaProcessor::forgetRandomOriginal() noexcept
+{
+    randomMemory.hasOriginal = false;
+    randomMemory.onOriginal = false;
+}
+
 void TalvOskaProcessor::flushParameterState()
 {
     parameters.copyState();

@@ -10,6 +10,11 @@ void TalvOskaProcessor::setHarpParameter (int index, float value)
     p->endChangeGesture();
 }
 
+void TalvOskaProcessor::beginLaneEdit()
+{
+    laneEditStart = held;
+}
+
 void TalvOskaProcessor::setLaneStep (int lane, int step, float value)
 {
     if ((unsigned) lane > 6u || (unsigned) step > 31u)

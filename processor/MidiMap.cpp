@@ -178,6 +178,21 @@ void MidiMap::saveMidiMap() const
         xml->writeTo (file);
 }
 
+void MidiMap::forgetTarget (int target)
+{
+    for (int s = 0; s < numSlots; ++s)
+        if (link[s].load() == target + 1)
+            link[s].store (0);
+    saveMidiMap();
+}
+
+void MidiMap::forgetAll()
+{
+    for (auto& slot : link)
+        slot.store (0);
+    saveMidiMap();
+}
+
 juce::String midiTargetName (int target)
 {
     const auto& tower = towerSpecs();

@@ -52,6 +52,14 @@ public:
     // The linked slots in slot order.
     std::vector<MidiLink> currentLinks() const;
 
+    // MIDI learn from the menus (message thread): the next controller moved links to the armed
+    // target; cancelling disarms it. Forgetting clears every link of one target, or all links,
+    // and saves the file.
+    void armLearn (int target) noexcept { learnTarget.store (target); }
+    void cancelLearn() noexcept { learnTarget.store (-1); }
+    void forgetTarget (int target);
+    void forgetAll();
+
     // Index = MIDI target; entries may be null where a parameter is absent.
     const std::vector<juce::RangedAudioParameter*> params;
     const juce::String title;

@@ -130,7 +130,7 @@ bool TalvOskaProcessor::importMorvatekPreset (const juce::File& file)
 juce::String saveUserPreset (TalvOskaProcessor& processor, const juce::File& chosen)
 {
     const auto file = presetSaveTarget (chosen);
-    processor.held.presetName = file.getFileNameWithoutExtension();
+    processor.renamePreset (file.getFileNameWithoutExtension());
 
     const auto folder = file.getParentDirectory();
     bool written = false;
@@ -160,26 +160,23 @@ bool loadUserPreset (TalvOskaProcessor& processor, const juce::File& file)
     harpDefaults (harp);
     const bool anyHarp = readStateEntries (tree, tower, harp);
 
-    const Held before = processor.held;
     const auto name = file.getFileNameWithoutExtension();
-    processor.beginUndoStep ("PRESET  " + name);
-
-    processor.applyTowerValues (tower);
-
-    if (anyHarp)
+    processor.editHeld ("PRESET  " + name, [&] (Held& held)
     {
-        float current[kHarpParamCount];
-        processor.currentHarpValues (current);
-        keepHarpValues (harp, current);
-        processor.applyHarpValues (harp);
-        readHarp (tree.getChildWithName ("HARP"), processor.held);
-    }
+        processor.applyTowerValues (tower);
 
-    processor.held.presetName = name;
-    readMaterial (tree.getChildWithName ("MATERIAL"), processor.held);
+        if (anyHarp)
+        {
+            float current[kHarpParamCount];
+            processor.currentHarpValues (current);
+            keepHarpValues (harp, current);
+            processor.applyHarpValues (harp);
+            readHarp (tree.getChildWithName ("HARP"), held);
+        }
 
-    processor.addHeldStep (before);
-    processor.randomMemory.hasOriginal = false;
-    processor.randomMemory.onOriginal = false;
+        held.presetName = name;
+        readMaterial (tree.getChildWithName ("MATERIAL"), held);
+    });
+    processor.forgetRandomOriginal();
     return true;
 }

@@ -102,26 +102,23 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
     harp.takeLanes();
 }
 
-namespace
+// After a restore, the host hears every parameter's restored value once, in the next block
+// whether the host plays or bypasses us: a host that reopens a session with our bypass on
+// still takes the values a VST3 wrapper reports after each block into its own view.
+void TalvOskaProcessor::announceIfAsked()
 {
-    // After a restore, the host hears every parameter's restored value once, in the next block
-    // whether the host plays or bypasses us: a host that reopens a session with our bypass on
-    // still takes the values a VST3 wrapper reports after each block into its own view.
-    void announceIfAsked (TalvOskaProcessor& p)
-    {
-        if (! p.announceParameters.load (std::memory_order_relaxed) || ! p.announceParameters.exchange (false))
-            return;
-        for (auto* param : p.towerParams)
-            param->sendValueChangedMessageToListeners (param->getValue());
-        for (auto* param : p.harpParams)
-            param->sendValueChangedMessageToListeners (param->getValue());
-    }
+    if (! announceParameters.load (std::memory_order_relaxed) || ! announceParameters.exchange (false))
+        return;
+    for (auto* param : towerParams)
+        param->sendValueChangedMessageToListeners (param->getValue());
+    for (auto* param : harpParams)
+        param->sendValueChangedMessageToListeners (param->getValue());
 }
 
 void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     // 0. After a restore, the host hears every parameter's restored value once.
-    announceIfAsked (*this);
+    announceIfAsked();
 
     // 1. Snapshot of every parameter; both engines run at the tower's TEMPO.
     for (int i = 0; i < kTowerParamCount; ++i)
@@ -162,7 +159,7 @@ void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::Mid
 
 void TalvOskaProcessor::processBlockBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    announceIfAsked (*this);
+    announceIfAsked();
     if (! audio.hasBeenCleared())
         audio.clear();
     blockRunner.runBypassed (midi, tower, harp);

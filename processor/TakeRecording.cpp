@@ -1,4 +1,3 @@
-#include "processor/TakeRecording.h"
 #include "processor/TalvOskaProcessor.h"
 #include "content/TakeFile.h"
 
@@ -42,46 +41,46 @@ void TalvOskaProcessor::drainTakeFifos()
     drainTap (harp.harpTap, recording && takeFromHarp, takeEvents);
 }
 
-juce::String startTake (TalvOskaProcessor& p)
+juce::String TalvOskaProcessor::startTake()
 {
-    p.drainTakeFifos();   // not recording: whatever waits is discarded
+    drainTakeFifos();   // not recording: whatever waits is discarded
 
-    p.takeEvents.clear();
-    if (p.takeEvents.capacity() < takeStartCapacity)
-        p.takeEvents.reserve (takeStartCapacity);
+    takeEvents.clear();
+    if (takeEvents.capacity() < takeStartCapacity)
+        takeEvents.reserve (takeStartCapacity);
 
-    p.recording = true;
+    recording = true;
 
-    const float raw = p.towerRaw[TowerIndex::instrument]->load();
+    const float raw = towerRaw[TowerIndex::instrument]->load();
     const int instrument = std::isfinite (raw) ? (int) raw : 0;
-    p.takeFromHarp = instrument != 0;
-    p.tower.towerTap.armed.store (! p.takeFromHarp);
-    p.harp.harpTap.armed.store (p.takeFromHarp);
+    takeFromHarp = instrument != 0;
+    tower.towerTap.armed.store (! takeFromHarp);
+    harp.harpTap.armed.store (takeFromHarp);
 
-    return p.takeFromHarp ? "TAKE  |  RECORDING WHAT THE HARP PLAYS  |  PRESS TAKE AGAIN TO STOP"
-                          : "TAKE  |  RECORDING WHAT THE TOWER RINGS  |  PRESS TAKE AGAIN TO STOP";
+    return takeFromHarp ? "TAKE  |  RECORDING WHAT THE HARP PLAYS  |  PRESS TAKE AGAIN TO STOP"
+                        : "TAKE  |  RECORDING WHAT THE TOWER RINGS  |  PRESS TAKE AGAIN TO STOP";
 }
 
-juce::String stopTake (TalvOskaProcessor& p, int settleMs)
+juce::String TalvOskaProcessor::stopTake (int settleMs)
 {
-    p.tower.towerTap.armed.store (false);
-    p.harp.harpTap.armed.store (false);
+    tower.towerTap.armed.store (false);
+    harp.harpTap.armed.store (false);
 
     // A block that began with the tap active may still push records until it ends.
     if (settleMs > 0)
         juce::Thread::sleep (settleMs);
 
-    p.drainTakeFifos();
-    p.recording = false;
+    drainTakeFifos();
+    recording = false;
 
-    if (p.takeEvents.empty())
+    if (takeEvents.empty())
         return nothingSaved;
 
     // The tempo and the start are read in arrival order; then the take's records stay in time
     // order (equal times in arrival order), as the file has them.
-    const auto take = buildTake (p.takeEvents, p.takeTempo);
-    if (std::any_of (p.takeEvents.begin(), p.takeEvents.end(), [] (const TakeEvent& e) { return e.noteOn; }))
-        std::stable_sort (p.takeEvents.begin(), p.takeEvents.end(), [] (const TakeEvent& a, const TakeEvent& b)
+    const auto take = buildTake (takeEvents, takeTempo);
+    if (std::any_of (takeEvents.begin(), takeEvents.end(), [] (const TakeEvent& e) { return e.noteOn; }))
+        std::stable_sort (takeEvents.begin(), takeEvents.end(), [] (const TakeEvent& a, const TakeEvent& b)
         {
             // A time that is not a number sorts last, so the order stays strict.
             const auto key = [] (double t) { return std::isnan (t) ? std::numeric_limits<double>::infinity() : t; };
@@ -90,7 +89,7 @@ juce::String stopTake (TalvOskaProcessor& p, int settleMs)
     if (! take.hasNotes)
         return nothingSaved;
 
-    const auto stem = takeFileStem (p.held.presetName, p.takeTempo, take.bars);
+    const auto stem = takeFileStem (held.presetName, takeTempo, take.bars);
     const auto folder = takesFolder();
     folder.createDirectory();
 
@@ -99,7 +98,7 @@ juce::String stopTake (TalvOskaProcessor& p, int settleMs)
 
     if (folder.isDirectory() && inFolder && writeTakeFile (file, take.smf))
     {
-        p.lastTake = file;
+        lastTake = file;
         return "TAKE  |  " + file.getFileNameWithoutExtension().toUpperCase() + "  |  SAVED IN TAKES  |  DRAG IT OUT";
     }
 

@@ -155,6 +155,23 @@ const juce::String TalvOskaProcessor::getProgramName (int index)
 }
 
 //==============================================================================
+void TalvOskaProcessor::setInputChannel (int channel)
+{
+    inChannel.store (juce::jlimit (0, 16, channel));
+}
+
+void TalvOskaProcessor::setProgramChange (bool on)
+{
+    programChange.store (on);
+}
+
+void TalvOskaProcessor::requestCall (int call)
+{
+    if (call == 1 || call == 2)
+        tower.callRequest.store (call);
+}
+
+//==============================================================================
 void TalvOskaProcessor::publishMaterial()
 {
     // The snapshot is large: compile it on the heap, never on the (message-thread) stack.

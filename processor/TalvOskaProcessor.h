@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class MidiMap;
@@ -82,6 +83,17 @@ public:
     void applyHarpValues (const float* values);
     void addHeldStep (const Held& before);
 
+    // One whole undoable edit of the held snapshot: keeps a copy, begins the step named by the
+    // label, lets `change` edit the held snapshot (and set parameters with applyTowerValues /
+    // applyHarpValues), then records the step with addHeldStep.
+    void editHeld (const juce::String& label, const std::function<void (Held&)>& change);
+
+    // The held preset's name as a save gives it (no undo step).
+    void renamePreset (const juce::String& name);
+
+    // A preset load clears the RANDOM memory's ORIGINAL: BACK has nothing to go back to.
+    void forgetRandomOriginal() noexcept;
+
     // Undo and redo one whole step (parameters written into the history first).
     void undoStep();
     void redoStep();
@@ -93,7 +105,10 @@ public:
     // Harp lane edits: one parameter as a host gesture; one lane step while drawing (audible at
     // once, no undo step); the end of a drawing gesture as one undo step; a whole operation on
     // the lanes and harp values as one undo step.
+    // A drawing gesture may also be opened explicitly (a press, a double click, a step menu's
+    // choice): the start becomes a fresh copy of the held snapshot.
     void setHarpParameter (int index, float value);
+    void beginLaneEdit();
     void setLaneStep (int lane, int step, float value);
     void commitLaneEdit (const juce::String& label);
     void applyLaneOperation (int lane, const juce::String& label,
@@ -104,6 +119,14 @@ public:
 
     // Moves recorded TAKE events out of the engines' taps (message thread).
     void drainTakeFifos();
+
+    // TAKE on the message thread: starting arms the current instrument's tap, stopping collects
+    // what was played and writes it as a take file. Both return the status text.
+    // settleMs: how long to wait after disarming for a block that may still be pushing records.
+    juce::String startTake();
+    juce::String stopTake (int settleMs = 30);
+    bool isRecording() const noexcept { return recording; }
+    juce::File lastTakeFile() const { return lastTake; }   // no file before the first saved take
 
     // What a MIDI clip is loaded as; the values cross into the editor's menus.
     enum class ClipUse : int { town = 0, bells = 1, card = 2, ringer = 3, harpLanes = 4 };
@@ -119,6 +142,20 @@ public:
     // changed) when the file is no such preset.
     bool importMorvatekPreset (const juce::File& file);
 
+    // MIDI SETTINGS (message thread; the audio thread's input filter reads them). The listen
+    // channel is 0 (omni) to 16; program changes pick factory presets while the switch is on.
+    int inputChannel() const noexcept { return inChannel.load(); }
+    bool programChangePicksPresets() const noexcept { return programChange.load(); }
+    void setInputChannel (int channel);   // clamped to 0..16
+    void setProgramChange (bool on);
+
+    // BOB (1) or SINGLE (2) at the tower's next lead end; any other value asks for nothing.
+    void requestCall (int call);
+
+    // RANDOM asked for by MIDI (set by the timer): answers true once per request and clears it,
+    // so a request waits while no editor is open.
+    bool takeRandomRequest() noexcept { return std::exchange (randomRequest, false); }
+
     // Hands the current held material / lanes to the audio thread.
     void publishMaterial();
     void publishLanes();
@@ -128,34 +165,59 @@ public:
     void currentHarpValues (float* values) const;
 
     //==============================================================================
-    // Members, in the order they are built.
+    // What the editor, its views and panels share with the processor, in the order it is built
+    // (the private members below follow). They change the parameters with host gestures, the
+    // held snapshot through editHeld or a lane gesture, the RANDOM memory from the RANDOM dock,
+    // and the rest through the verbs above.
     std::function<void (const juce::String&)> onStatus;
     juce::UndoManager undoManager { 30000, 50 };
     juce::AudioProcessorValueTreeState parameters;
     juce::RangedAudioParameter* towerParams[kTowerParamCount] = {};
     std::atomic<float>* towerRaw[kTowerParamCount] = {};
-    float towerValues[kTowerParamCount] = {};
     TowerEngine tower;
     juce::RangedAudioParameter* harpParams[kHarpParamCount] = {};
     std::atomic<float>* harpRaw[kHarpParamCount] = {};
-    float harpValues[kHarpParamCount] = {};
     HarpEngine harp;
+    Held held;
+    std::optional<Held> laneEditStart;
+    RandomMemory randomMemory;
+    juce::Random random;
+    std::unique_ptr<MidiMap> midiMap;
+
+private:
+    friend struct ProcessorProbe;   // tests and fuzz targets look at the private state through it
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+    void announceIfAsked();   // the next block after a restore reports every value once
+
+    //==============================================================================
+    // MIDI SETTINGS, stored with the state: the listen channel and the program-change switch
+    // are read by the input filter; the send channel and thru are only kept.
+    std::atomic<int> inChannel { 0 };
+    std::atomic<int> outChannel { 1 };
+    std::atomic<bool> programChange { true };
+    std::atomic<bool> thru { false };
+
+    bool randomRequest = false;   // set by the timer, taken by takeRandomRequest
+
+    //==============================================================================
+    // TAKE (message thread): the take being recorded and the last one saved.
+    bool takeFromHarp = false;   // the take reads the harp's tap rather than the tower's
+    bool recording = false;
+    std::vector<TakeEvent> takeEvents;   // in arrival order
+    double takeTempo = 120.0;            // the tempo of the last take
+    juce::File lastTake;
+
+    //==============================================================================
+    // The audio callback's own bookkeeping (audio thread only).
+    float towerValues[kTowerParamCount] = {};   // plain values of the parameters, retaken every block
+    float harpValues[kHarpParamCount] = {};
     // The audio callback's work around the engines: input filter, switches, bypass, owed note-offs.
     BlockRunner blockRunner;
     // The runner's switch and bypass bookkeeping, read where the processor is at hand.
     int& lastInstrument = blockRunner.lastInstrument;
     int& passedWhileBypassedCount = blockRunner.passedWhileBypassedCount;
     KeyCounts& owedNoteOffs = blockRunner.owedNoteOffs;
-    bool takeFromHarp = false;
-    Held held;
-    std::optional<Held> laneEditStart;
-    RandomMemory randomMemory;
-    juce::Random random;
-    std::unique_ptr<MidiMap> midiMap;
-    std::atomic<int> inChannel { 0 };
-    std::atomic<int> outChannel { 1 };
-    std::atomic<bool> programChange { true };
-    std::atomic<bool> thru { false };
     // Set by a restore and by a program the host chose off the message thread: the next block
     // tells the host every parameter's value again. A VST3 wrapper keeps the values such a
     // program set and reports them after the next block; a restore or a host edit in between
@@ -163,14 +225,6 @@ public:
     // applies the host's own changes), so without this the host would set the program's values
     // back over the restored or edited ones.
     std::atomic<bool> announceParameters { false };
-    bool randomRequest = false;
-    bool recording = false;
-    std::vector<TakeEvent> takeEvents;
-    double takeTempo = 120.0;
-    juce::File lastTake;
-
-private:
-    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaProcessor)
 };

@@ -255,7 +255,7 @@ namespace talv::morvatek::ui
             return;
 
         const float value = stepMenuValue (lane, id);
-        p.laneEditStart = p.held;
+        p.beginLaneEdit();
         p.setLaneStep (lane, step, value);
         p.commitLaneEdit (laneStepText (lane, step, value));
     }

@@ -327,7 +327,7 @@ namespace talv::morvatek::ui
         dragStartY = lastY = e.y;
         dragging = true;
 
-        processor.laneEditStart = processor.held;
+        processor.beginLaneEdit();
 
         const float value = isDiscrete (k)
             ? laneClickValue (k, processor.held.lanes.lane[k][i], e.mods.isShiftDown() || e.mods.isAltDown())
@@ -389,7 +389,7 @@ namespace talv::morvatek::ui
         const int i = laneStepAt (getWidth(), e.x);
         const float value = laneRange (k).defaultValue;
 
-        processor.laneEditStart = processor.held;
+        processor.beginLaneEdit();
         processor.setLaneStep (k, i, value);
         processor.commitLaneEdit (laneStepText (k, i, value));
         repaint();

@@ -20,8 +20,6 @@ namespace talv::oska::ui
     void applyCardEdit (TalvOskaProcessor& processor, const CardEdit& edit)
     {
         const int r = std::clamp (edit.ringer, 0, 3);
-        const auto before = processor.held;
-        processor.held.material.cards[r] = edit.card;
 
         float values[kTowerParamCount];
         processor.currentTowerValues (values);
@@ -29,9 +27,11 @@ namespace talv::oska::ui
 
         // The parameter change and the card land in the same step: addHeldStep writes the
         // parameter state into the history before it records the card.
-        processor.beginUndoStep (edit.label);
-        processor.applyTowerValues (values);
-        processor.addHeldStep (before);
+        processor.editHeld (edit.label, [&] (Held& held)
+        {
+            held.material.cards[r] = edit.card;
+            processor.applyTowerValues (values);
+        });
     }
 
     juce::String drawOnCard (TalvOskaProcessor& processor, int ringer, int step)
@@ -55,12 +55,7 @@ namespace talv::oska::ui
     juce::String letGoOfClipBells (TalvOskaProcessor& processor)
     {
         if (! processor.held.material.bells.empty())
-        {
-            const auto before = processor.held;
-            processor.held.material.bells.clear();
-            processor.beginUndoStep (letGoOfBellsLabel());
-            processor.addHeldStep (before);
-        }
+            processor.editHeld (letGoOfBellsLabel(), [] (Held& held) { held.material.bells.clear(); });
         return letGoOfBellsStatus();
     }
 }

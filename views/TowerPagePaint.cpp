@@ -210,7 +210,7 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
 // own fill would hide it.
 void TalvOskaEditor::Content::paintOverChildren (juce::Graphics& g)
 {
-    if (! editor.audioProcessor.recording || ! editor.takeKey.isVisible())
+    if (! editor.audioProcessor.isRecording() || ! editor.takeKey.isVisible())
         return;
     g.setColour (currentPalette()[Colours::accent]);
     g.fillEllipse (recordingLightBox (editor.takeKey.getBounds()).toFloat());

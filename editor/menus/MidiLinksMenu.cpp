@@ -75,7 +75,7 @@ namespace talv::oska::ui
         model.push_back (separator());
         model.push_back (header ("MIDI SETTINGS  (kept with the project)"));
 
-        const int channel = processor.inChannel.load();
+        const int channel = processor.inputChannel();
         MenuEntry listens;
         listens.text = "LISTENS ON:  " + channelText (channel);
         listens.subMenu.push_back (item (MidiLinksIds::omni, "OMNI  (every channel)", true, channel == 0));
@@ -83,7 +83,7 @@ namespace talv::oska::ui
             listens.subMenu.push_back (item (MidiLinksIds::omni + n, "CHANNEL " + juce::String (n), true, channel == n));
         model.push_back (listens);
 
-        model.push_back (item (MidiLinksIds::programChange, "PROGRAM CHANGE PICKS PRESETS", true, processor.programChange.load()));
+        model.push_back (item (MidiLinksIds::programChange, "PROGRAM CHANGE PICKS PRESETS", true, processor.programChangePicksPresets()));
 
         if (portsAvailable)
             model.push_back (item (MidiLinksIds::ports, "PORTS ...  (the standalone's audio and MIDI devices)"));
@@ -94,34 +94,32 @@ namespace talv::oska::ui
 
     juce::String midiSettingsText (const TalvOskaProcessor& processor)
     {
-        return "MIDI  |  CHANNEL " + channelText (processor.inChannel.load()) + "  |  PROGRAM CHANGE "
-               + (processor.programChange.load() ? "ON" : "OFF");
+        return "MIDI  |  CHANNEL " + channelText (processor.inputChannel()) + "  |  PROGRAM CHANGE "
+               + (processor.programChangePicksPresets() ? "ON" : "OFF");
     }
 
     juce::String handleMidiLinksResult (TalvOskaProcessor& processor, int id, const std::function<void()>& openPorts)
     {
         if (id == MidiLinksIds::forgetAll && processor.midiMap != nullptr)
         {
-            for (auto& slot : processor.midiMap->link)
-                slot.store (0);
-            processor.midiMap->saveMidiMap();
+            processor.midiMap->forgetAll();
             tellHostStateChanged (processor);
             return "MIDI LEARN  |  ALL LINKS FORGOTTEN";
         }
         if (id == MidiLinksIds::cancelLearn && processor.midiMap != nullptr)
         {
-            processor.midiMap->learnTarget.store (-1);
+            processor.midiMap->cancelLearn();
             return "MIDI LEARN  |  CANCELLED";
         }
         if (id >= MidiLinksIds::omni && id <= MidiLinksIds::omni + 16)
         {
-            processor.inChannel.store (id - MidiLinksIds::omni);
+            processor.setInputChannel (id - MidiLinksIds::omni);
             tellHostStateChanged (processor);
             return midiSettingsText (processor);
         }
         if (id == MidiLinksIds::programChange)
         {
-            processor.programChange.store (! processor.programChange.load());
+            processor.setProgramChange (! processor.programChangePicksPresets());
             tellHostStateChanged (processor);
             return midiSettingsText (processor);
         }

@@ -53,19 +53,16 @@ namespace talv::oska::ui
         switch (id)
         {
             case MidiMenuIds::learn:
-                map.learnTarget.store (target);
+                map.armLearn (target);
                 return "MIDI LEARN  |  " + label + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER";
 
             case MidiMenuIds::forget:
                 // Every link of the target goes, not only the one the menu named.
-                for (int s = 0; s < MidiMap::numSlots; ++s)
-                    if (map.link[s].load() == target + 1)
-                        map.link[s].store (0);
-                map.saveMidiMap();
+                map.forgetTarget (target);
                 return "MIDI  |  " + label + "  |  FORGOTTEN";
 
             case MidiMenuIds::cancelLearn:
-                map.learnTarget.store (-1);
+                map.cancelLearn();
                 return "MIDI LEARN  |  CANCELLED";
 
             default:

@@ -224,7 +224,7 @@ TEST_F (EditorGestures, CallKeysTouchAndMidiSettings)
     EXPECT_EQ ((int) tower (TowerIndex::touch), 0);
 
     editor.handleMidiLinksMenuResult (talv::oska::ui::MidiLinksIds::omni + 3);
-    EXPECT_EQ (p.inChannel.load(), 3);
+    EXPECT_EQ (p.inputChannel(), 3);
     EXPECT_EQ (editor.currentStatus(), "MIDI  |  CHANNEL 3  |  PROGRAM CHANGE ON");
     editor.handleMidiLinksMenuResult (0);
     EXPECT_EQ (editor.currentStatus(), "MIDI  |  CHANNEL 3  |  PROGRAM CHANGE ON");

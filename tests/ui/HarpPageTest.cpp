@@ -2,6 +2,7 @@
 #include "editor/menus/MenuModel.h"
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 #include "ui/EditorRig.h"
 
@@ -383,17 +384,17 @@ TEST (HarpPage, TheEditorsTakeAndClipOperationsReachThePage)
 
     EXPECT_FALSE (page.isRecording());
     page.takeKey.onClick();
-    EXPECT_TRUE (rig.processor.recording);
+    EXPECT_TRUE (rig.processor.isRecording());
     EXPECT_TRUE (page.isRecording());
     e.timerCallback();
     EXPECT_TRUE (page.takeKey.getToggleState());
 
     page.takeKey.onClick();
-    EXPECT_FALSE (rig.processor.recording);
+    EXPECT_FALSE (rig.processor.isRecording());
     EXPECT_EQ (e.currentStatus(), "TAKE  |  NOTHING PLAYED, NOTHING SAVED");
     e.timerCallback();
     EXPECT_FALSE (page.takeKey.getToggleState());
 
-    rig.processor.lastTake = rig.home.dir().getChildFile ("a take.mid");
-    EXPECT_EQ (page.takeFile(), rig.processor.lastTake);
+    ProcessorProbe::lastTake (rig.processor) = rig.home.dir().getChildFile ("a take.mid");
+    EXPECT_EQ (page.takeFile(), rig.processor.lastTakeFile());
 }

@@ -156,7 +156,7 @@ TEST_F (MidiMenus, LinksMenuListsLinksInSlotOrder)
 
 TEST_F (MidiMenus, ListeningChannelAndProgramChange)
 {
-    p.inChannel.store (5);
+    p.setInputChannel (5);
     auto model = shown (buildMidiLinksMenu (p, false));
     const auto* listens = [&model]() -> const MenuEntry*
     {
@@ -177,23 +177,23 @@ TEST_F (MidiMenus, ListeningChannelAndProgramChange)
 
     // Each change tells the host, so the project keeps it.
     EXPECT_EQ (handleMidiLinksResult (p, MidiLinksIds::omni, {}), "MIDI  |  CHANNEL OMNI  |  PROGRAM CHANGE ON");
-    EXPECT_EQ (p.inChannel.load(), 0);
+    EXPECT_EQ (p.inputChannel(), 0);
     EXPECT_EQ (handleMidiLinksResult (p, MidiLinksIds::omni + 16, {}), "MIDI  |  CHANNEL 16  |  PROGRAM CHANGE ON");
     EXPECT_EQ (handleMidiLinksResult (p, MidiLinksIds::programChange, {}), "MIDI  |  CHANNEL 16  |  PROGRAM CHANGE OFF");
-    EXPECT_FALSE (p.programChange.load());
+    EXPECT_FALSE (p.programChangePicksPresets());
     EXPECT_EQ (handleMidiLinksResult (p, MidiLinksIds::programChange, {}), "MIDI  |  CHANNEL 16  |  PROGRAM CHANGE ON");
-    EXPECT_TRUE (p.programChange.load());
+    EXPECT_TRUE (p.programChangePicksPresets());
     EXPECT_EQ (notices.stateChanged, 4);
 
     // The settings travel with the project's state.
-    p.inChannel.store (9);
-    p.programChange.store (false);
+    p.setInputChannel (9);
+    p.setProgramChange (false);
     juce::MemoryBlock state;
     p.getStateInformation (state);
     TalvOskaProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (restored.inChannel.load(), 9);
-    EXPECT_FALSE (restored.programChange.load());
+    EXPECT_EQ (restored.inputChannel(), 9);
+    EXPECT_FALSE (restored.programChangePicksPresets());
 }
 
 TEST_F (MidiMenus, LinksMenuForgetsCancelsAndOpensPorts)

@@ -1,6 +1,7 @@
 #include "ui/EditorRig.h"
 #include "panels/HistoryRows.h"
 #include "processor/MidiMap.h"
+#include "support/ProcessorProbe.h"
 #include "processor/StepNames.h"
 
 // The RANDOM dock, the RESET panel, the HISTORY panel and the thank-you page in a real editor
@@ -140,10 +141,10 @@ TEST_F (Panels, MidiRandomOpensAndRollsExactlyOnce)
     auto& e = open();
     processor.undoManager.clearUndoHistory();
 
-    processor.randomRequest = true;
+    ProcessorProbe::randomRequest (processor) = true;
     e.timerCallback();
     ASSERT_NE (e.randomDock, nullptr);
-    EXPECT_FALSE (processor.randomRequest);
+    EXPECT_FALSE (ProcessorProbe::randomRequest (processor));
     EXPECT_EQ (undoLabels(), juce::StringArray ({ "RANDOM  METHODS CARDS" }));
 
     // Later ticks without a request roll nothing more; the third key follows the memory.
@@ -153,7 +154,7 @@ TEST_F (Panels, MidiRandomOpensAndRollsExactlyOnce)
     EXPECT_TRUE (e.randomDock->thirdKey.isVisible());
 
     // With the dock open a request rolls once more.
-    processor.randomRequest = true;
+    ProcessorProbe::randomRequest (processor) = true;
     e.timerCallback();
     e.timerCallback();
     EXPECT_EQ (undoLabels().size(), 2);

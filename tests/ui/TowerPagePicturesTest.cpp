@@ -5,6 +5,7 @@
 #include "editor/look/Skin.h"
 #include "support/EngineHarness.h"
 #include "support/MidiTestWriter.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 #include "views/TowerPageGeometry.h"
 #include "views/TowerPanelGeometry.h"
@@ -174,13 +175,13 @@ TEST_F (PlayingTower, FourRingersAClipTownAndTheDay)
     for (const int skin : { 1, 0 })
     {
         auto& e = open (skin);
-        h.processor.recording = true;   // the light beside TAKE
+        ProcessorProbe::recording (h.processor) = true;   // the light beside TAKE
         e.showStatus ("CARD A  STEP 1  UNDER  |  RIGHT-CLICK THE CARD FOR ITS LENGTH");
         renderAndProbe ("day", skin);
 
         const auto image = render (*editor, 1.0f);
         const auto light = recordingLightBox (e.takeKey.getBounds()).toFloat().getCentre();
         EXPECT_LT (distance (at (image, 1.0f, light), talv::oska::currentPalette()[talv::oska::Colours::accent]), 24);
-        h.processor.recording = false;
+        ProcessorProbe::recording (h.processor) = false;
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/EditorRig.h"
 #include "editor/ViewRules.h"
 #include "processor/MidiMap.h"
+#include "support/ProcessorProbe.h"
 
 using namespace TowerIndex;
 
@@ -214,16 +215,16 @@ TEST_F (EditorTimer, PresetNameTakeAndDisplayCopy)
 {
     auto& e = open();
     processor.held.presetName = "CHURCH BELLS";
-    processor.recording = true;
+    ProcessorProbe::recording (processor) = true;
     processor.tower.towerDisplay.bellCount = 5;
     tick();
     EXPECT_EQ (e.presetKey.getButtonText(), "CHURCH BELLS");
     EXPECT_TRUE (e.takeKey.getToggleState());
     EXPECT_EQ (e.towerDisplayCopy.bellCount, 5);
-    processor.recording = false;
+    ProcessorProbe::recording (processor) = false;
 
     // A RANDOM request is taken and cleared even while the dock is not built.
-    processor.randomRequest = true;
+    ProcessorProbe::randomRequest (processor) = true;
     tick();
-    EXPECT_FALSE (processor.randomRequest);
+    EXPECT_FALSE (ProcessorProbe::randomRequest (processor));
 }

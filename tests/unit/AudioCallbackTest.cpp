@@ -1,4 +1,5 @@
 #include "support/EngineHarness.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 #include "processor/MidiMap.h"
 
@@ -58,8 +59,8 @@ TEST_F (Callback, InputFilterByChannelAndProgramChange)
     {
         h = std::make_unique<EngineHarness> (48000.0, 512);
         h->setTower (T::thru, 1.0f);
-        h->processor.inChannel.store (c.channel);
-        h->processor.programChange.store (c.programs);
+        h->processor.setInputChannel (c.channel);
+        h->processor.setProgramChange (c.programs);
 
         const auto on3 = juce::MidiMessage::noteOn (3, 60, (juce::uint8) 90);
         const auto on4 = juce::MidiMessage::noteOn (4, 62, (juce::uint8) 90);
@@ -213,7 +214,7 @@ TEST_F (Callback, NoteOffOfAKeyPressedWhileBypassedGoesPast)
             if (e.message.isNoteOff() && e.message.getChannel() == 3 && e.message.getNoteNumber() == 64)
                 ++offs;
         EXPECT_GE (offs, 1) << "instrument " << instrument;
-        EXPECT_EQ (p.passedWhileBypassedCount, 0);
+        EXPECT_EQ (ProcessorProbe::passedWhileBypassedCount (p), 0);
     }
 
     // A key struck several times while bypassed gets as many note-offs.
@@ -230,7 +231,7 @@ TEST_F (Callback, NoteOffOfAKeyPressedWhileBypassedGoesPast)
     for (const auto& e : h->output)
         offs += e.message.isNoteOff() && e.message.getChannel() == 5 && e.message.getNoteNumber() == 11 ? 1 : 0;
     EXPECT_EQ (offs, 3);
-    EXPECT_EQ (p.passedWhileBypassedCount, 0);
+    EXPECT_EQ (ProcessorProbe::passedWhileBypassedCount (p), 0);
 }
 
 // A flood of input larger than the output's room keeps every note-off: when the engines' own
@@ -264,7 +265,7 @@ TEST_F (Callback, FloodsKeepTheirNoteOffs)
     }
     EXPECT_EQ (offs, sounding + 100);
     EXPECT_EQ (ons, 100);
-    EXPECT_EQ (p.passedWhileBypassedCount, 0);
+    EXPECT_EQ (ProcessorProbe::passedWhileBypassedCount (p), 0);
 
     // One key struck 6000 times while bypassed (over several blocks), released 6000 times in one
     // block: more note-offs than one block's room holds; the rest come at the start of the next.
@@ -275,7 +276,7 @@ TEST_F (Callback, FloodsKeepTheirNoteOffs)
             ons1000.addEvent (juce::MidiMessage::noteOn (4, 40, (juce::uint8) 90), i % 512);
         p.processBlockBypassed (audio, ons1000);
     }
-    EXPECT_EQ (p.passedWhileBypassedCount, 6000);
+    EXPECT_EQ (ProcessorProbe::passedWhileBypassedCount (p), 6000);
     h->output.clear();
     for (int i = 0; i < 6000; ++i)
         h->addInput (h->position + 100, juce::MidiMessage::noteOff (4, 40));
@@ -290,5 +291,5 @@ TEST_F (Callback, FloodsKeepTheirNoteOffs)
     EXPECT_LT (counted(), 6000);
     h->run (512);
     EXPECT_EQ (counted(), 6000);
-    EXPECT_EQ (p.owedNoteOffs.total, 0);
+    EXPECT_EQ (ProcessorProbe::owedNoteOffCount (p), 0);
 }

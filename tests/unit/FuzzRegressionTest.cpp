@@ -4,6 +4,7 @@
 #include "content/HarpPresets.h"
 #include "content/TakeFile.h"
 #include "processor/TalvOskaProcessor.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST (FuzzRegression, RepeatedChildrenAreReadOnceAndNotKept)
     p.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (p.held.lanes.lane[2][0], 0.25f);
     EXPECT_EQ (p.held.material.bells, std::vector<int> { 60 });
-    EXPECT_EQ (p.outChannel.load(), 3);
+    EXPECT_EQ (ProcessorProbe::outChannel (p).load(), 3);
 
     juce::MemoryBlock first, second;
     p.getStateInformation (first);

@@ -14,6 +14,7 @@
 #include "content/TakeFile.h"
 #include "fuzz/TakeInput.h"
 #include "support/MidiTestWriter.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,8 @@ namespace
         p.harpParams[HarpIndex::arcOn]->setValueNotifyingHost (1.0f);
         p.midiMap->link[130].store (18);
         p.midiMap->link[5].store (midiActionBase + 2);
-        p.inChannel.store (3);
-        p.outChannel.store (9);
+        p.setInputChannel (3);
+        ProcessorProbe::outChannel (p).store (9);
     }
 
     void check (const juce::String& name, const juce::MemoryBlock& fresh, const std::function<void (const juce::MemoryBlock&)>& loads)

@@ -1,6 +1,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/MidiMap.h"
 #include "support/EngineHarness.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +114,10 @@ TEST_F (ProcessorFixture, StartsWithTheInitSnapshotHandedOver)
     EXPECT_TRUE (p.harp.lanesPending.load());
     EXPECT_EQ (p.tower.pendingMaterial.chordCount, 4);
     EXPECT_EQ (p.harp.pendingLanes.lane[2][31], 0.75f);
-    EXPECT_EQ (p.inChannel.load(), 0);
-    EXPECT_EQ (p.outChannel.load(), 1);
-    EXPECT_TRUE (p.programChange.load());
-    EXPECT_EQ (p.lastInstrument, -1);
+    EXPECT_EQ (p.inputChannel(), 0);
+    EXPECT_EQ (ProcessorProbe::outChannel (p).load(), 1);
+    EXPECT_TRUE (p.programChangePicksPresets());
+    EXPECT_EQ (ProcessorProbe::lastInstrument (p), -1);
 }
 
 // The first block after a prepare has nothing left to take over: the engines hold the material

@@ -1,6 +1,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/MidiMap.h"
 #include "content/FactoryList.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F (ProcessorTimer, ActionsAndRequests)
     texts.clear();
     map.pendingAction.store (0);
     p.timerCallback();
-    EXPECT_TRUE (p.randomRequest);
+    EXPECT_TRUE (ProcessorProbe::randomRequest (p));
     EXPECT_TRUE (texts.isEmpty());
 
     // Out-of-range programs are ignored without a text.

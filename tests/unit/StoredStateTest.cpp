@@ -3,6 +3,7 @@
 #include "content/StateText.h"
 #include "processor/StepNames.h"
 #include "content/FactoryList.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +114,10 @@ TEST_F (StoredState, RoundTripIntoAFreshInstance)
     p.towerParams[TowerIndex::tempo]->setValueNotifyingHost (p.towerParams[TowerIndex::tempo]->convertTo0to1 (97.5f));
     p.harpParams[HarpIndex::mode]->setValueNotifyingHost (p.harpParams[HarpIndex::mode]->convertTo0to1 (12.0f));
     p.harpParams[HarpIndex::freeze]->setValueNotifyingHost (1.0f);   // a key held while saving
-    p.inChannel = 5;
-    p.programChange = false;
-    p.thru = true;
-    p.outChannel = 9;
+    p.setInputChannel (5);
+    p.setProgramChange (false);
+    ProcessorProbe::thru (p).store (true);
+    ProcessorProbe::outChannel (p).store (9);
     p.midiMap->link[130].store (18);
 
     // A decimal-comma locale must not change the numbers written.
@@ -161,10 +162,10 @@ TEST_F (StoredState, RoundTripIntoAFreshInstance)
     }
     EXPECT_EQ (plain (q.harpParams[HarpIndex::freeze]), 0.0f);
 
-    EXPECT_EQ (q.inChannel.load(), 5);
-    EXPECT_FALSE (q.programChange.load());
-    EXPECT_TRUE (q.thru.load());
-    EXPECT_EQ (q.outChannel.load(), 9);
+    EXPECT_EQ (q.inputChannel(), 5);
+    EXPECT_FALSE (q.programChangePicksPresets());
+    EXPECT_TRUE (ProcessorProbe::thru (q).load());
+    EXPECT_EQ (ProcessorProbe::outChannel (q).load(), 9);
     EXPECT_EQ (q.midiMap->link[130].load(), 18);
     EXPECT_TRUE (q.midiMap->midiMapFile().existsAsFile());   // a restore rewrites the map file
 
@@ -231,15 +232,15 @@ TEST_F (StoredState, ClampsAndDefaultsOnRead)
     EXPECT_EQ (lanes[5][1], 0.5f);
     EXPECT_EQ (lanes[6][31], 1.0f);
 
-    EXPECT_EQ (p.inChannel.load(), 16);
-    EXPECT_EQ (p.outChannel.load(), 1);
-    EXPECT_TRUE (p.programChange.load());
+    EXPECT_EQ (p.inputChannel(), 16);
+    EXPECT_EQ (ProcessorProbe::outChannel (p).load(), 1);
+    EXPECT_TRUE (p.programChangePicksPresets());
 }
 
 TEST_F (StoredState, BadBlocksChangeNothingAndForeignRootsOnlyMidi)
 {
     p.held.presetName = "KEEP";
-    p.inChannel = 4;
+    p.setInputChannel (4);
     juce::MemoryBlock good;
     p.getStateInformation (good);
 
@@ -256,7 +257,7 @@ TEST_F (StoredState, BadBlocksChangeNothingAndForeignRootsOnlyMidi)
     {
         restore (*b);
         EXPECT_EQ (p.held.presetName, "KEEP");
-        EXPECT_EQ (p.inChannel.load(), 4);
+        EXPECT_EQ (p.inputChannel(), 4);
     }
     p.setStateInformation (garbage, (int) sizeof (garbage));
     p.setStateInformation (nullptr, 100);
@@ -271,7 +272,7 @@ TEST_F (StoredState, BadBlocksChangeNothingAndForeignRootsOnlyMidi)
     EXPECT_EQ (p.held.presetName, "KEEP");
     EXPECT_EQ (plain (p.harpParams[HarpIndex::octaves]), 4.0f);
     EXPECT_TRUE (p.undoManager.canUndo());
-    EXPECT_EQ (p.inChannel.load(), 0);
+    EXPECT_EQ (p.inputChannel(), 0);
     EXPECT_EQ (p.midiMap->link[20].load(), midiActionBase + 3 + 1);
 }
 

@@ -1,6 +1,6 @@
 #include "content/TakeFile.h"
-#include "processor/TakeRecording.h"
 #include "processor/TalvOskaProcessor.h"
+#include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -296,33 +296,33 @@ namespace
 
 TEST_F (Take, RecordsTheTowerAndNumbersTheSecondTake)
 {
-    EXPECT_EQ (startTake (p), "TAKE  |  RECORDING WHAT THE TOWER RINGS  |  PRESS TAKE AGAIN TO STOP");
-    EXPECT_TRUE (p.recording);
+    EXPECT_EQ (p.startTake(), "TAKE  |  RECORDING WHAT THE TOWER RINGS  |  PRESS TAKE AGAIN TO STOP");
+    EXPECT_TRUE (p.isRecording());
     EXPECT_TRUE (p.tower.towerTap.armed.load());
     EXPECT_FALSE (p.harp.harpTap.armed.load());
 
     play (p.tower.towerTap, 8.0);
     p.harp.harpTap.push (noteAt (8.0, 70, true));   // not this take's
     p.drainTakeFifos();
-    EXPECT_EQ (p.takeEvents.size(), 3u);
+    EXPECT_EQ (ProcessorProbe::takeEvents (p).size(), 3u);
     EXPECT_EQ (p.harp.harpTap.fifo.getNumReady(), 0);
 
-    EXPECT_EQ (stopTake (p, 0), "TAKE  |  INIT 120BPM 1 BAR  |  SAVED IN TAKES  |  DRAG IT OUT");
-    EXPECT_FALSE (p.recording);
+    EXPECT_EQ (p.stopTake (0), "TAKE  |  INIT 120BPM 1 BAR  |  SAVED IN TAKES  |  DRAG IT OUT");
+    EXPECT_FALSE (p.isRecording());
     EXPECT_FALSE (p.tower.towerTap.armed.load());
     const auto folder = home.dir().getChildFile ("Music/Quenlaw/TALV OSKA/Takes");
-    EXPECT_EQ (p.lastTake, folder.getChildFile ("INIT 120bpm 1 bar.mid"));
+    EXPECT_EQ (p.lastTakeFile(), folder.getChildFile ("INIT 120bpm 1 bar.mid"));
 
     juce::MemoryBlock data;
-    ASSERT_TRUE (p.lastTake.loadFileAsData (data));
+    ASSERT_TRUE (p.lastTakeFile().loadFileAsData (data));
     const auto f = readSmf (bytesOf (data));
     ASSERT_TRUE (f.ok);
     EXPECT_EQ (notesOf (f), (std::vector<std::tuple<int64_t, bool, int>> { { 240, true, 60 }, { 720, false, 60 } }));
 
-    startTake (p);
+    p.startTake();
     play (p.tower.towerTap, 20.0);
-    EXPECT_EQ (stopTake (p, 0), "TAKE  |  INIT 120BPM 1 BAR (2)  |  SAVED IN TAKES  |  DRAG IT OUT");
-    EXPECT_EQ (p.lastTake, folder.getChildFile ("INIT 120bpm 1 bar (2).mid"));
+    EXPECT_EQ (p.stopTake (0), "TAKE  |  INIT 120BPM 1 BAR (2)  |  SAVED IN TAKES  |  DRAG IT OUT");
+    EXPECT_EQ (p.lastTakeFile(), folder.getChildFile ("INIT 120bpm 1 bar (2).mid"));
 }
 
 // Records can arrive out of time order (the canon's copies, notes parked for a later block).
@@ -330,7 +330,7 @@ TEST_F (Take, RecordsTheTowerAndNumbersTheSecondTake)
 // still the first tempo record to arrive.
 TEST_F (Take, AStoppedTakeKeepsItsRecordsInTimeOrder)
 {
-    startTake (p);
+    p.startTake();
     auto& tap = p.tower.towerTap;
     tap.push (tempoAt (4.0, 120.0f));
     tap.push (noteAt (5.5, 60, true));
@@ -340,11 +340,11 @@ TEST_F (Take, AStoppedTakeKeepsItsRecordsInTimeOrder)
     tap.push (noteAt (4.25, 64, true));
     tap.push (noteAt (6.0, 60, false));
     tap.push (noteAt (4.25, 64, false));
-    EXPECT_TRUE (stopTake (p, 0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
-    EXPECT_EQ (p.takeTempo, 120.0);
+    EXPECT_TRUE (p.stopTake (0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
+    EXPECT_EQ (ProcessorProbe::takeTempo (p), 120.0);
 
     std::vector<std::tuple<double, int, bool>> order;
-    for (const auto& e : p.takeEvents)
+    for (const auto& e : ProcessorProbe::takeEvents (p))
         order.emplace_back (e.time, e.note, e.noteOn);
     EXPECT_EQ (order, (std::vector<std::tuple<double, int, bool>> {
         { 3.0, -1, false }, { 4.0, -1, false }, { 4.25, 62, true }, { 4.25, 64, true }, { 4.25, 64, false },
@@ -353,15 +353,15 @@ TEST_F (Take, AStoppedTakeKeepsItsRecordsInTimeOrder)
 
 TEST_F (Take, NothingPlayedSavesNothing)
 {
-    startTake (p);
-    EXPECT_EQ (stopTake (p, 0), "TAKE  |  NOTHING PLAYED, NOTHING SAVED");
+    p.startTake();
+    EXPECT_EQ (p.stopTake (0), "TAKE  |  NOTHING PLAYED, NOTHING SAVED");
 
     // Only the note-off of a key held from before, and a tempo record.
-    startTake (p);
+    p.startTake();
     p.tower.towerTap.push (tempoAt (0.0, 120.0f));
     p.tower.towerTap.push (noteAt (1.0, 60, false));
-    EXPECT_EQ (stopTake (p, 0), "TAKE  |  NOTHING PLAYED, NOTHING SAVED");
-    EXPECT_EQ (p.lastTake, juce::File());
+    EXPECT_EQ (p.stopTake (0), "TAKE  |  NOTHING PLAYED, NOTHING SAVED");
+    EXPECT_EQ (p.lastTakeFile(), juce::File());
     EXPECT_FALSE (takesFolder().getChildFile ("INIT 120bpm 1 bar.mid").exists());
 }
 
@@ -372,44 +372,44 @@ TEST_F (Take, TheHarpIsRecordedUnderTheHarpAndTowerIntoHarp)
         SCOPED_TRACE (instrument);
         setInstrument (instrument);
         p.tower.towerTap.push (noteAt (0.0, 50, true));   // waiting before the start: discarded
-        EXPECT_EQ (startTake (p), "TAKE  |  RECORDING WHAT THE HARP PLAYS  |  PRESS TAKE AGAIN TO STOP");
+        EXPECT_EQ (p.startTake(), "TAKE  |  RECORDING WHAT THE HARP PLAYS  |  PRESS TAKE AGAIN TO STOP");
         EXPECT_TRUE (p.harp.harpTap.armed.load());
         EXPECT_FALSE (p.tower.towerTap.armed.load());
         play (p.harp.harpTap, 0.0);
         p.tower.towerTap.push (noteAt (0.0, 50, true));
         setInstrument (0);    // a switch during the take changes nothing
-        EXPECT_TRUE (stopTake (p, 0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
-        EXPECT_EQ (p.takeEvents.size(), 3u);
+        EXPECT_TRUE (p.stopTake (0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
+        EXPECT_EQ (ProcessorProbe::takeEvents (p).size(), 3u);
     }
 }
 
 TEST_F (Take, DrainsInBatchesAcrossTheRingsEnd)
 {
-    startTake (p);
+    p.startTake();
     auto& tap = p.tower.towerTap;
     // Move the ring's positions near its end first.
     for (int i = 0; i < TakeTap::capacity - 100; ++i)
         tap.push (noteAt (0.0, 1, false));
-    p.recording = false;
+    ProcessorProbe::recording (p) = false;
     p.drainTakeFifos();
-    p.recording = true;
-    EXPECT_TRUE (p.takeEvents.empty());
+    ProcessorProbe::recording (p) = true;
+    EXPECT_TRUE (ProcessorProbe::takeEvents (p).empty());
 
     for (int i = 0; i < 1500; ++i)
         tap.push (noteAt (i * 0.01, i % 128, (i % 2) == 0));
     p.drainTakeFifos();
-    ASSERT_EQ (p.takeEvents.size(), 1500u);
+    ASSERT_EQ (ProcessorProbe::takeEvents (p).size(), 1500u);
     for (int i = 0; i < 1500; ++i)
-        ASSERT_EQ (p.takeEvents[(size_t) i].note, i % 128) << i;
-    stopTake (p, 0);
+        ASSERT_EQ (ProcessorProbe::takeEvents (p)[(size_t) i].note, i % 128) << i;
+    p.stopTake (0);
 }
 
 TEST_F (Take, AFailedWriteIsReportedAndKeepsTheLastGoodTake)
 {
-    startTake (p);
+    p.startTake();
     play (p.tower.towerTap, 0.0);
-    stopTake (p, 0);
-    const auto good = p.lastTake;
+    p.stopTake (0);
+    const auto good = p.lastTakeFile();
     ASSERT_TRUE (good.existsAsFile());
 
     // The takes folder replaced by a file: nothing can be written there.
@@ -417,10 +417,10 @@ TEST_F (Take, AFailedWriteIsReportedAndKeepsTheLastGoodTake)
     ASSERT_TRUE (folder.deleteRecursively());
     ASSERT_TRUE (folder.create());
 
-    startTake (p);
+    p.startTake();
     play (p.tower.towerTap, 0.0);
-    EXPECT_EQ (stopTake (p, 0), "TAKE  |  INIT 120BPM 1 BAR  |  COULD NOT BE WRITTEN IN TAKES, NOTHING SAVED");
-    EXPECT_EQ (p.lastTake, good);
+    EXPECT_EQ (p.stopTake (0), "TAKE  |  INIT 120BPM 1 BAR  |  COULD NOT BE WRITTEN IN TAKES, NOTHING SAVED");
+    EXPECT_EQ (p.lastTakeFile(), good);
 }
 
 TEST_F (Take, PresetNamesCannotMoveTheTakeOutOfItsFolder)
@@ -429,11 +429,11 @@ TEST_F (Take, PresetNamesCannotMoveTheTakeOutOfItsFolder)
     {
         SCOPED_TRACE (name);
         p.held.presetName = name;
-        startTake (p);
+        p.startTake();
         play (p.tower.towerTap, 0.0);
-        EXPECT_TRUE (stopTake (p, 0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
-        EXPECT_EQ (p.lastTake.getParentDirectory(), takesFolder());
-        EXPECT_TRUE (p.lastTake.existsAsFile());
+        EXPECT_TRUE (p.stopTake (0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
+        EXPECT_EQ (p.lastTakeFile().getParentDirectory(), takesFolder());
+        EXPECT_TRUE (p.lastTakeFile().existsAsFile());
     }
 }
 
