@@ -18,6 +18,8 @@
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
 
+#include <cmath>
+
 #include <cstring>
 
 using talv::oska::ui::Learnable;
@@ -140,6 +142,7 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
 
     harpView = settings->harpView();
 
+    towerPanel.frameDrawnBehind = true;   // in the tower page's kept picture
     content.addAndMakeVisible (towerPanel);
 
     configureTowerControls (true);
@@ -460,7 +463,14 @@ void TalvOskaEditor::layoutContent()
 
 void TalvOskaEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (talv::oska::currentPalette()[talv::oska::Colours::background]);
+    // Only what the scaled content leaves uncovered (the whole pixels it covers are its own).
+    const auto covered = content.getBounds().toFloat().transformedBy (content.getTransform());
+    const auto inner = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (covered.getX()), (int) std::ceil (covered.getY()),
+                                                                 (int) std::floor (covered.getRight()), (int) std::floor (covered.getBottom()));
+    if (! inner.isEmpty())
+        g.excludeClipRegion (inner);
+    if (! g.isClipEmpty())
+        g.fillAll (talv::oska::currentPalette()[talv::oska::Colours::background]);
 }
 
 void TalvOskaEditor::resized()
