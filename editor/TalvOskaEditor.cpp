@@ -580,16 +580,16 @@ void TalvOskaEditor::timerCallback()
 
     if (! harpShown)
     {
-        // 9. The tower page's live parts, repainted only when what they draw has changed: the
-        // display block, the tower's parameters, the cards, the town and the recording light.
-        bool liveChanged = ! towerLiveShown;
+        // 9. The tower page's live parts, repainted only where what they draw has changed. A new
+        // display block repaints the cards whose lit step or light changed and the town row when
+        // its bar or the day moved; the tower's parameters, the cards, the town or the recording
+        // light (which also show and hide controls and their captions) repaint both zones.
+        bool zonesChanged = ! towerLiveShown;
+        TowerDisplay before;
         {
             const juce::SpinLock::ScopedLockType lock (p.tower.towerDisplayLock);
-            if (std::memcmp (&towerDisplayCopy, &p.tower.towerDisplay, sizeof (TowerDisplay)) != 0)
-            {
-                towerDisplayCopy = p.tower.towerDisplay;
-                liveChanged = true;
-            }
+            before = towerDisplayCopy;
+            towerDisplayCopy = p.tower.towerDisplay;
         }
         for (int i = 0; i < kTowerParamCount; ++i)
         {
@@ -597,7 +597,7 @@ void TalvOskaEditor::timerCallback()
             if (v != shownTowerRaw[i])
             {
                 shownTowerRaw[i] = v;
-                liveChanged = true;
+                zonesChanged = true;
             }
         }
         for (int r = 0; r < 4; ++r)
@@ -605,31 +605,42 @@ void TalvOskaEditor::timerCallback()
             if (! (shownCards[r] == p.held.material.cards[r]))
             {
                 shownCards[r] = p.held.material.cards[r];
-                liveChanged = true;
+                zonesChanged = true;
             }
         }
         if (shownTown != p.held.material.town)
         {
             shownTown = p.held.material.town;
-            liveChanged = true;
+            zonesChanged = true;
         }
         if (shownRecording != p.recording)
         {
             shownRecording = p.recording;
-            liveChanged = true;
+            zonesChanged = true;
         }
-        if (liveChanged)
+
+        auto repaintArea = [this] (juce::Rectangle<int> area)
+        {
+            area = area.getIntersection (content.getLocalBounds());
+            if (! area.isEmpty())
+                content.repaint (area);
+        };
+        if (zonesChanged)
         {
             towerLiveShown = true;
             for (auto z : { EditorLayout::ringersZone, EditorLayout::townZone })
-            {
-                const auto area = zones[(size_t) z].getIntersection (content.getLocalBounds());
-                if (! area.isEmpty())
-                    content.repaint (area);
-            }
+                repaintArea (zones[(size_t) z]);
+        }
+        else
+        {
+            for (int r = 0; r < 4; ++r)
+                if (ViewRules::cardDisplayChanged (before.ringers[r], towerDisplayCopy.ringers[r]))
+                    repaintArea (strips[(size_t) r].cardArea.expanded (2));
+            if (ViewRules::townDisplayChanged (before, towerDisplayCopy))
+                repaintArea (dayArea.expanded (2));
         }
         setToggleIfChanged (takeKey, p.recording);
-        takeChip.repaint();
+        takeChip.refresh();
         setVisibleIfChanged (writeKey, towerInt (p, TowerIndex::touch) == 8);
     }
     else

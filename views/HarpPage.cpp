@@ -293,7 +293,7 @@ namespace talv::morvatek::ui
         const bool recording = isRecording && isRecording();
         if (takeKey.getToggleState() != recording)
             takeKey.setToggleState (recording, juce::dontSendNotification);
-        takeChip.repaint();
+        takeChip.refresh();
 
         // The lanes follow the held lanes, their settings and the steps the harp plays now.
         if (subPage == 0)
