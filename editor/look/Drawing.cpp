@@ -102,6 +102,10 @@ namespace talv::oska
             corner3 (right - 12, top, right, top, right, top + 12);
             corner3 (x0, bottom - 12, x0, bottom, x0 + 12, bottom);
             corner3 (right - 12, bottom, right, bottom, right, bottom - 12);
+            // Kept inside the area: the 1.5 px stroke would reach a quarter pixel past its edge,
+            // where it shows beside a panel laid over the frame along the same edge.
+            const juce::Graphics::ScopedSaveState insideTheArea (g);
+            g.reduceClipRegion (area.getSmallestIntegerContainer());
             g.setColour (p[Colours::accent].withAlpha ((juce::uint8) 166));
             g.strokePath (marks, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         }
