@@ -708,7 +708,9 @@ void TalvOskaEditor::showViewMenu()
 {
     auto menu = talv::oska::ui::createMenu (talv::oska::ui::buildViewMenu (talv::oska::currentSkin(), getWidth()));
     juce::Component::SafePointer<TalvOskaEditor> editor (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&viewKey), [editor] (int id)
+    // Shown inside the content surface (scaled with it), so it opens leftwards from the key's
+    // right edge when it would reach past the editor's right edge.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&viewKey).withParentComponent (&content), [editor] (int id)
     {
         if (editor != nullptr)
             editor->handleViewMenuResult (id);

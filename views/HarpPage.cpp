@@ -295,6 +295,13 @@ namespace talv::morvatek::ui
             takeKey.setToggleState (recording, juce::dontSendNotification);
         takeChip.refresh();
 
+        // A panel opened or closed in front of the page shows or hides captions beside its edge.
+        if (auto covers = coversInFront(); covers != shownCovers)
+        {
+            shownCovers = std::move (covers);
+            repaint();
+        }
+
         // The lanes follow the held lanes, their settings and the steps the harp plays now.
         if (subPage == 0)
             lanes.refresh (harpPanel.display.lanePos);
@@ -373,6 +380,16 @@ namespace talv::morvatek::ui
         return harpPageTakesPoint (x, y) && juce::Component::hitTest (x, y);
     }
 
+    std::vector<juce::Rectangle<int>> HarpPage::coversInFront() const
+    {
+        std::vector<juce::Rectangle<int>> covers;
+        if (const auto* parent = getParentComponent())
+            for (int i = parent->getIndexOfChildComponent (this) + 1; i < parent->getNumChildComponents(); ++i)
+                if (const auto* c = parent->getChildComponent (i); c->isVisible())
+                    covers.push_back (c->getBounds() - getPosition());
+        return covers;
+    }
+
     //==============================================================================
     void HarpPage::paint (juce::Graphics& g)
     {
@@ -402,10 +419,11 @@ namespace talv::morvatek::ui
         g.setFont (bodyFont());
         g.setColour (note);
 
-        // 5. Captions under the knobs that show.
+        // 5. Captions under the knobs that show and no panel in front hides.
+        const auto covers = coversInFront();
         for (const auto& c : captions)
         {
-            if (! c.control->isVisible())
+            if (! c.control->isVisible() || ! harpCaptionShown (c.control->getBounds(), covers))
                 continue;
             const auto b = c.control->getBounds();
             g.drawText (c.caption, juce::Rectangle<int> (b.getX() - 18, b.getBottom() + 1, b.getWidth() + 36, 12),

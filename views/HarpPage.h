@@ -114,6 +114,10 @@ namespace talv::morvatek::ui
         void showModuleMenu (const Module&);
         bool standalone() const;
 
+        // The bounds of the visible panels in front of the page, in page coordinates.
+        std::vector<juce::Rectangle<int>> coversInFront() const;
+        std::vector<juce::Rectangle<int>> shownCovers;
+
         // The backdrop and the frames of THE HAND, the sub-page's modules and PERFORM.
         void paintFrames (juce::Graphics&);
         void paintTimeAndArc (juce::Graphics&);
