@@ -1,5 +1,6 @@
 // What the editor costs on the message thread, headless, with JUCE's software renderer:
-//   EditorPaint/<view>/<skin>/<size>   a full repaint of a page or panel into a juce::Image
+//   EditorPaint/<view>/<skin>/<size>   a full repaint of a page or panel into a juce::Image (and the
+//                                      first paint of each page, which paints its kept picture)
 //   EditorTick/<case>                  the editor's 33 ms timer callback, nothing changed or while
 //                                      both instruments play (the blocks between two ticks run
 //                                      untimed, as the audio thread would run them)
@@ -186,12 +187,17 @@ namespace
         showView (*editor, processor, view);
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+        const std::string name = std::string ("paint ") + viewName (view) + " " + (skin == 0 ? "talv" : "space") + " " + std::to_string (percent) + "%";
         {
-            // The first paint fills the glyph and backdrop caches; repaints are what is measured.
+            // The first paint fills the glyph caches and paints the pages' kept pictures (backdrop
+            // and frames); repaints are what is measured. The first is shown for the two pages.
+            const auto start = Clock::now();
             juce::Graphics g (image);
             editor->paintEntireComponent (g, true);
+            const double first = millisecondsSince (start);
+            if (view == View::tower || view == View::harpLanes)
+                summary.record ("first " + name, first, -1.0, first, -1.0);
         }
-        const std::string name = std::string ("paint ") + viewName (view) + " " + (skin == 0 ? "talv" : "space") + " " + std::to_string (percent) + "%";
         timeEach (state, name, budgetForPaint (view, percent), [&]
         {
             const auto start = Clock::now();
