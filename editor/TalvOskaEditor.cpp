@@ -1127,7 +1127,8 @@ void TalvOskaEditor::showMidiLinks()
 {
     auto menu = talv::oska::ui::createMenu (talv::oska::ui::buildMidiLinksMenu (audioProcessor, talv::oska::ui::standalonePortsAvailable()));
     juce::Component::SafePointer<TalvOskaEditor> editor (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiKey), [editor] (int id)
+    // Inside the content surface, as the view menu: the key sits near the right edge.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiKey).withParentComponent (&content), [editor] (int id)
     {
         if (editor != nullptr)
             editor->handleMidiLinksMenuResult (id);
