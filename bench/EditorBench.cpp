@@ -1,9 +1,11 @@
 // What the editor costs on the message thread, headless, with JUCE's software renderer:
-//   EditorPaint/<view>/<skin>/<size>   a full repaint of a page or panel into a juce::Image
+//   EditorPaint/<view>/<skin>/<size>   a full repaint of a page or panel into a juce::Image (and the
+//                                      first paint of each page, which paints its kept picture)
 //   EditorTick/<case>                  the editor's 33 ms timer callback, nothing changed or while
 //                                      both instruments play (the blocks between two ticks run
 //                                      untimed, as the audio thread would run them)
-//   EditorTickRepaint/<skin>/<size>    the repaint the tower page's timer asks for on every tick
+//   EditorTickRepaint/<skin>/<size>    the tower page's largest live repaint (the RINGERS and TOWN
+//                                      zones, asked for when a tower parameter, card or the town changed)
 //   EditorOpenClose                    constructing and destroying the editor
 // Each benchmark uses a fresh processor in a fresh HOME. At exit the program prints every figure
 // beside its budget (where one applies).
@@ -185,12 +187,17 @@ namespace
         showView (*editor, processor, view);
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+        const std::string name = std::string ("paint ") + viewName (view) + " " + (skin == 0 ? "talv" : "space") + " " + std::to_string (percent) + "%";
         {
-            // The first paint fills the glyph and backdrop caches; repaints are what is measured.
+            // The first paint fills the glyph caches and paints the pages' kept pictures (backdrop
+            // and frames); repaints are what is measured. The first is shown for the two pages.
+            const auto start = Clock::now();
             juce::Graphics g (image);
             editor->paintEntireComponent (g, true);
+            const double first = millisecondsSince (start);
+            if (view == View::tower || view == View::harpLanes)
+                summary.record ("first " + name, first, -1.0, first, -1.0);
         }
-        const std::string name = std::string ("paint ") + viewName (view) + " " + (skin == 0 ? "talv" : "space") + " " + std::to_string (percent) + "%";
         timeEach (state, name, budgetForPaint (view, percent), [&]
         {
             const auto start = Clock::now();
@@ -236,8 +243,9 @@ namespace
         editor.reset();
     }
 
-    // What the tower page's timer asks to repaint on every tick even when nothing changed (the
-    // RINGERS and TOWN zones and the take chip), painted as the window would paint it.
+    // The largest repaint the tower page's timer asks for (the RINGERS and TOWN zones, when a tower
+    // parameter, a card or the town changed), painted as the window would paint it. While the
+    // tower plays, only the cards whose step moved and the town row are repainted.
     void tickRepaintBench (benchmark::State& state, int skin, int percent)
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -253,7 +261,6 @@ namespace
         juce::RectangleList<int> dirty;
         for (auto z : { EditorLayout::ringersZone, EditorLayout::townZone })
             dirty.add (editor->zones[(size_t) z].toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
-        dirty.add (editor->takeChip.getBounds().toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer());
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
         auto paintDirty = [&]

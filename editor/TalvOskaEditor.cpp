@@ -18,6 +18,8 @@
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
 
+#include <cmath>
+
 #include <cstring>
 
 using talv::oska::ui::Learnable;
@@ -140,6 +142,7 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
 
     harpView = settings->harpView();
 
+    towerPanel.frameDrawnBehind = true;   // in the tower page's kept picture
     content.addAndMakeVisible (towerPanel);
 
     configureTowerControls (true);
@@ -460,7 +463,14 @@ void TalvOskaEditor::layoutContent()
 
 void TalvOskaEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (talv::oska::currentPalette()[talv::oska::Colours::background]);
+    // Only what the scaled content leaves uncovered (the whole pixels it covers are its own).
+    const auto covered = content.getBounds().toFloat().transformedBy (content.getTransform());
+    const auto inner = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (covered.getX()), (int) std::ceil (covered.getY()),
+                                                                 (int) std::floor (covered.getRight()), (int) std::floor (covered.getBottom()));
+    if (! inner.isEmpty())
+        g.excludeClipRegion (inner);
+    if (! g.isClipEmpty())
+        g.fillAll (talv::oska::currentPalette()[talv::oska::Colours::background]);
 }
 
 void TalvOskaEditor::resized()
@@ -569,16 +579,16 @@ void TalvOskaEditor::timerCallback()
 
     if (! harpShown)
     {
-        // 9. The tower page's live parts, repainted only when what they draw has changed: the
-        // display block, the tower's parameters, the cards, the town and the recording light.
-        bool liveChanged = ! towerLiveShown;
+        // 9. The tower page's live parts, repainted only where what they draw has changed. A new
+        // display block repaints the cards whose lit step or light changed and the town row when
+        // its bar or the day moved; the tower's parameters, the cards, the town or the recording
+        // light (which also show and hide controls and their captions) repaint both zones.
+        bool zonesChanged = ! towerLiveShown;
+        TowerDisplay before;
         {
             const juce::SpinLock::ScopedLockType lock (p.tower.towerDisplayLock);
-            if (std::memcmp (&towerDisplayCopy, &p.tower.towerDisplay, sizeof (TowerDisplay)) != 0)
-            {
-                towerDisplayCopy = p.tower.towerDisplay;
-                liveChanged = true;
-            }
+            before = towerDisplayCopy;
+            towerDisplayCopy = p.tower.towerDisplay;
         }
         for (int i = 0; i < kTowerParamCount; ++i)
         {
@@ -586,7 +596,7 @@ void TalvOskaEditor::timerCallback()
             if (v != shownTowerRaw[i])
             {
                 shownTowerRaw[i] = v;
-                liveChanged = true;
+                zonesChanged = true;
             }
         }
         for (int r = 0; r < 4; ++r)
@@ -594,31 +604,42 @@ void TalvOskaEditor::timerCallback()
             if (! (shownCards[r] == p.held.material.cards[r]))
             {
                 shownCards[r] = p.held.material.cards[r];
-                liveChanged = true;
+                zonesChanged = true;
             }
         }
         if (shownTown != p.held.material.town)
         {
             shownTown = p.held.material.town;
-            liveChanged = true;
+            zonesChanged = true;
         }
         if (shownRecording != p.isRecording())
         {
             shownRecording = p.isRecording();
-            liveChanged = true;
+            zonesChanged = true;
         }
-        if (liveChanged)
+
+        auto repaintArea = [this] (juce::Rectangle<int> area)
+        {
+            area = area.getIntersection (content.getLocalBounds());
+            if (! area.isEmpty())
+                content.repaint (area);
+        };
+        if (zonesChanged)
         {
             towerLiveShown = true;
             for (auto z : { EditorLayout::ringersZone, EditorLayout::townZone })
-            {
-                const auto area = zones[(size_t) z].getIntersection (content.getLocalBounds());
-                if (! area.isEmpty())
-                    content.repaint (area);
-            }
+                repaintArea (zones[(size_t) z]);
+        }
+        else
+        {
+            for (int r = 0; r < 4; ++r)
+                if (ViewRules::cardDisplayChanged (before.ringers[r], towerDisplayCopy.ringers[r]))
+                    repaintArea (strips[(size_t) r].cardArea.expanded (2));
+            if (ViewRules::townDisplayChanged (before, towerDisplayCopy))
+                repaintArea (dayArea.expanded (2));
         }
         setToggleIfChanged (takeKey, p.isRecording());
-        takeChip.repaint();
+        takeChip.refresh();
         setVisibleIfChanged (writeKey, towerInt (p, TowerIndex::touch) == TouchChoice::mine);
     }
     else
@@ -686,7 +707,9 @@ void TalvOskaEditor::showViewMenu()
 {
     auto menu = talv::oska::ui::createMenu (talv::oska::ui::buildViewMenu (talv::oska::currentSkin(), getWidth()));
     juce::Component::SafePointer<TalvOskaEditor> editor (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&viewKey), [editor] (int id)
+    // Shown inside the content surface (scaled with it), so it opens leftwards from the key's
+    // right edge when it would reach past the editor's right edge.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&viewKey).withParentComponent (&content), [editor] (int id)
     {
         if (editor != nullptr)
             editor->handleViewMenuResult (id);
@@ -1103,7 +1126,8 @@ void TalvOskaEditor::showMidiLinks()
 {
     auto menu = talv::oska::ui::createMenu (talv::oska::ui::buildMidiLinksMenu (audioProcessor, talv::oska::ui::standalonePortsAvailable()));
     juce::Component::SafePointer<TalvOskaEditor> editor (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiKey), [editor] (int id)
+    // Inside the content surface, as the view menu: the key sits near the right edge.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiKey).withParentComponent (&content), [editor] (int id)
     {
         if (editor != nullptr)
             editor->handleMidiLinksMenuResult (id);

@@ -10,6 +10,7 @@
 #include "editor/controls/SkinButton.h"
 #include "editor/controls/TowerControls.h"
 #include "editor/look/LookAndFeel.h"
+#include "editor/look/PaintedLayer.h"
 #include "editor/look/Skin.h"
 #include "editor/menus/MenuModel.h"
 #include "editor/TowerModules.h"
@@ -47,6 +48,8 @@ public:
         void paintOverChildren (juce::Graphics&) override;
         void resized() override;
         TalvOskaEditor& editor;
+        // The backdrop and the module frames, kept as one picture.
+        talv::oska::PaintedLayer layer;
     };
 
     // The controls of one ringer.

@@ -75,4 +75,14 @@ namespace ViewRules
     {
         return lanesOn > 0.5f && laneOn > 0.5f ? 1.0f : lengthSliderDimAlpha;
     }
+
+    bool cardDisplayChanged (const RingerDisplay& before, const RingerDisplay& now)
+    {
+        return before.cardStep != now.cardStep || before.awake != now.awake;
+    }
+
+    bool townDisplayChanged (const TowerDisplay& before, const TowerDisplay& now)
+    {
+        return before.townChord != now.townChord || before.dayPosition != now.dayPosition;
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TowerDisplay.h"
+
 #include <juce_core/juce_core.h>
 
 // Which controls the editor's timer shows, dims and lights, as pure rules over parameter
@@ -48,4 +50,10 @@ namespace ViewRules
 
     // A lane's LENGTH slider: full when LANES and the lane are on, else 0.45.
     float laneLengthAlpha (float lanesOn, float laneOn);
+
+    // What of a new tower display block the tower page draws itself: a ringer's card (its lit
+    // step follows the steps played and whether the ringer is awake), and the town row (the bar
+    // sounding and where the day stands). The rows and the rest are the tower panel's.
+    bool cardDisplayChanged (const RingerDisplay& before, const RingerDisplay& now);
+    bool townDisplayChanged (const TowerDisplay& before, const TowerDisplay& now);
 }

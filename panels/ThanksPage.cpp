@@ -42,6 +42,8 @@ namespace talv::thanks
         : title (productTitle)
     {
         setWantsKeyboardFocus (true);
+        // Its background gradient is opaque: while it shows, nothing beneath it is painted.
+        setOpaque (true);
         setVisible (false);
     }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A tour of the standalone program in a virtual X display, for a person to look at: for each skin
 # (TALV, SPACE) at 100 % and 175 % it starts the program in a fresh HOME, shows the tower page,
-# opens RANDOM, RESET, HISTORY, the thank-you page and the view menu, switches to the harp and
-# its four sub-pages, then closes the program. A last run changes skin and size through the view
-# menu. Every view is written as a PNG into build/tour/ (or the folder given as $1).
+# opens RANDOM, RESET, HISTORY, the thank-you page, the view menu and the MIDI menu, switches to
+# the harp and its four sub-pages, then closes the program. A last run changes skin and size
+# through the view menu. Every view is written as a PNG into build/tour/ (or the folder given as $1).
 #
 # Clicks land at points of the 1000 x 640 design surface, scaled to the window. Needs the built
 # standalone program (scripts/build.sh); installs Xvfb, xdotool and ImageMagick when missing.
@@ -131,6 +131,7 @@ tour() {
             click 885 29; shot "history-$name"; click 885 29
             click 40 28; shot "thanks-$name"; click 500 600
             click 964 29; shot "viewmenu-$name" 240; key Escape
+            click 937 29; shot "midimenu-$name" 240; key Escape
             click $(( W + 454 )) 29; shot "harp-lanes-$name"
             click 156 326; shot "harp-time-arc-$name"
             click 277 326; shot "harp-hands-canon-$name"

@@ -152,4 +152,12 @@ namespace talv::morvatek::ui
 
         return {};
     }
+
+    bool harpCaptionShown (juce::Rectangle<int> control, const std::vector<juce::Rectangle<int>>& covers)
+    {
+        for (const auto& cover : covers)
+            if (cover.contains (control))
+                return false;
+        return true;
+    }
 }

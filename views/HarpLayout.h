@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <vector>
 
 // Where the harp page puts its children and its module areas, in the design coordinates
 // (1000 x 640, header included) that the editor scales as a whole. Nothing here reads the
@@ -32,4 +33,9 @@ namespace talv::morvatek::ui
 
     // The design rectangle of one child.
     juce::Rectangle<int> harpBounds (HarpChild child);
+
+    // Whether the caption under a control is drawn: not when a panel in front of the page (the
+    // RANDOM dock, the RESET panel, the history) covers the whole control, or the caption would
+    // show alone beside that panel's edge. `covers` are those panels' bounds in page coordinates.
+    bool harpCaptionShown (juce::Rectangle<int> control, const std::vector<juce::Rectangle<int>>& covers);
 }

@@ -76,6 +76,7 @@ namespace talv::morvatek::ui
         switch (row.kind)
         {
             case K::panel:
+                harpPanel.frameDrawnBehind = true;   // in the page's kept picture
                 addAndMakeVisible (harpPanel);
                 made = &harpPanel;
                 break;
@@ -114,6 +115,7 @@ namespace talv::morvatek::ui
 
             case K::lanes:
                 lanes.setName ("lanes");
+                lanes.frameDrawnBehind = true;   // in the page's kept picture
                 addAndMakeVisible (lanes);
                 pageGroups.push_back ({ &lanes, row.subPage });
                 made = &lanes;
@@ -291,7 +293,14 @@ namespace talv::morvatek::ui
         const bool recording = isRecording && isRecording();
         if (takeKey.getToggleState() != recording)
             takeKey.setToggleState (recording, juce::dontSendNotification);
-        takeChip.repaint();
+        takeChip.refresh();
+
+        // A panel opened or closed in front of the page shows or hides captions beside its edge.
+        if (auto covers = coversInFront(); covers != shownCovers)
+        {
+            shownCovers = std::move (covers);
+            repaint();
+        }
 
         // The lanes follow the held lanes, their settings and the steps the harp plays now.
         if (subPage == 0)
@@ -371,6 +380,16 @@ namespace talv::morvatek::ui
         return harpPageTakesPoint (x, y) && juce::Component::hitTest (x, y);
     }
 
+    std::vector<juce::Rectangle<int>> HarpPage::coversInFront() const
+    {
+        std::vector<juce::Rectangle<int>> covers;
+        if (const auto* parent = getParentComponent())
+            for (int i = parent->getIndexOfChildComponent (this) + 1; i < parent->getNumChildComponents(); ++i)
+                if (const auto* c = parent->getChildComponent (i); c->isVisible())
+                    covers.push_back (c->getBounds() - getPosition());
+        return covers;
+    }
+
     //==============================================================================
     void HarpPage::paint (juce::Graphics& g)
     {
@@ -378,14 +397,18 @@ namespace talv::morvatek::ui
         const int w = getWidth(), h = getHeight();
         const auto note = talv::oska::contrastColour (p[Col::dimText], p[Col::panel], 5.0f);
 
-        // 1. The backdrop below the editor's header.
+        // 1. The backdrop below the editor's header, 2. THE HAND, the sub-page's module frames
+        // and 4. PERFORM: they change only with the sub-page, so they are kept as one picture,
+        // painted again only for a new sub-page, size or skin. What the sub-page draws over its
+        // frames (3) comes after; nothing of it lies over THE HAND or PERFORM.
         g.reduceClipRegion (0, 62, w, std::max (0, h - 62));
-        talv::oska::drawBackdrop (g, { 0, 0, w, h });
+        layer.draw (g, { 0, 0, w, h }, juce::String (subPage), [this, w, h] (juce::Graphics& lg)
+        {
+            lg.reduceClipRegion (0, 62, w, std::max (0, h - 62));
+            paintFrames (lg);
+        });
 
-        // 2. THE HAND.
-        talv::oska::drawPanel (g, areas.hand.toFloat(), 4.0f, "THE HAND");
-
-        // 3. The sub-page's modules and notes (the lanes draw themselves).
+        // 3. The sub-page's notes and the ARC preview (the lanes draw themselves).
         switch (subPage)
         {
             case 1: paintTimeAndArc (g); break;
@@ -393,18 +416,14 @@ namespace talv::morvatek::ui
             case 3: paintMidi (g); break;
             default: break;
         }
-
-        // 4. PERFORM.
-        talv::oska::drawPanel (g, areas.perform.toFloat(), 4.0f, {});
         g.setFont (bodyFont());
         g.setColour (note);
-        g.drawText ("PERFORM  (HOLD THEM)", juce::Rectangle<int> (areas.perform.getX() + 16, areas.perform.getY() + 4, 200, 14),
-                    juce::Justification::centredLeft, true);
 
-        // 5. Captions under the knobs that show.
+        // 5. Captions under the knobs that show and no panel in front hides.
+        const auto covers = coversInFront();
         for (const auto& c : captions)
         {
-            if (! c.control->isVisible())
+            if (! c.control->isVisible() || ! harpCaptionShown (c.control->getBounds(), covers))
                 continue;
             const auto b = c.control->getBounds();
             g.drawText (c.caption, juce::Rectangle<int> (b.getX() - 18, b.getBottom() + 1, b.getWidth() + 36, 12),
@@ -420,6 +439,44 @@ namespace talv::morvatek::ui
         }
     }
 
+    void HarpPage::paintFrames (juce::Graphics& g)
+    {
+        const auto& p = talv::oska::currentPalette();
+        talv::oska::drawBackdrop (g, getLocalBounds());
+
+        talv::oska::drawPanel (g, areas.hand.toFloat(), 4.0f, "THE HAND");
+
+        // The strings' frame, and the lanes' frame on the LANES sub-page: the panels leave them out.
+        harpPanel.paintFrame (g, harpPanel.getBounds().toFloat());
+        if (subPage == 0)
+            lanes.paintFrame (g, lanes.getBounds().toFloat());
+
+        switch (subPage)
+        {
+            case 1:
+                talv::oska::drawPanel (g, areas.time.toFloat(), 4.0f, "TIME");
+                talv::oska::drawPanel (g, areas.key.toFloat(), 4.0f, "KEY");
+                talv::oska::drawPanel (g, areas.arc.toFloat(), 4.0f, "ARC");
+                break;
+            case 2:
+                talv::oska::drawPanel (g, areas.hands.toFloat(), 4.0f, "TWO HANDS");
+                talv::oska::drawPanel (g, areas.canon.toFloat(), 4.0f, "CANON");
+                talv::oska::drawPanel (g, areas.open.toFloat(), 4.0f, "OPEN");
+                break;
+            case 3:
+                talv::oska::drawPanel (g, areas.midi.toFloat(), 4.0f, "MIDI");
+                break;
+            default:
+                break;
+        }
+
+        talv::oska::drawPanel (g, areas.perform.toFloat(), 4.0f, {});
+        g.setFont (bodyFont());
+        g.setColour (talv::oska::contrastColour (p[Col::dimText], p[Col::panel], 5.0f));
+        g.drawText ("PERFORM  (HOLD THEM)", juce::Rectangle<int> (areas.perform.getX() + 16, areas.perform.getY() + 4, 200, 14),
+                    juce::Justification::centredLeft, true);
+    }
+
     void HarpPage::paintTimeAndArc (juce::Graphics& g)
     {
         const auto& p = talv::oska::currentPalette();
@@ -427,10 +484,7 @@ namespace talv::morvatek::ui
         const auto arc = areas.arc;
         const auto key = areas.key;
 
-        talv::oska::drawPanel (g, areas.time.toFloat(), 4.0f, "TIME");
-        talv::oska::drawPanel (g, key.toFloat(), 4.0f, "KEY");
-        talv::oska::drawPanel (g, arc.toFloat(), 4.0f, "ARC");
-
+        // Its frames are in the page's picture (paintFrames).
         // The arc's shape over its bars, drawn at its depth.
         const float left = (float) arc.getX() + 16.0f;
         const float width = (float) arc.getWidth() - 32.0f;
@@ -483,10 +537,7 @@ namespace talv::morvatek::ui
     {
         const auto& p = talv::oska::currentPalette();
 
-        talv::oska::drawPanel (g, areas.hands.toFloat(), 4.0f, "TWO HANDS");
-        talv::oska::drawPanel (g, areas.canon.toFloat(), 4.0f, "CANON");
-        talv::oska::drawPanel (g, areas.open.toFloat(), 4.0f, "OPEN");
-
+        // Its frames are in the page's picture (paintFrames).
         g.setFont (bodyFont());
         g.setColour (talv::oska::contrastColour (p[Col::dimText], p[Col::panel], 5.0f));
 
@@ -504,8 +555,7 @@ namespace talv::morvatek::ui
         const auto& p = talv::oska::currentPalette();
         const auto midi = areas.midi;
 
-        talv::oska::drawPanel (g, midi.toFloat(), 4.0f, "MIDI");
-
+        // Its frames are in the page's picture (paintFrames).
         const juce::String routing = standalone()
             ? "THE APP: PICK THE MIDI INPUT AND OUTPUT IN ITS SETTINGS (OPTIONS > AUDIO / MIDI SETTINGS)."
             : "ABLETON LIVE: PUT OSKA ON A MIDI TRACK, THEN ON THE SYNTH'S TRACK SET MIDI FROM TO THAT TRACK "

@@ -3,6 +3,7 @@
 #include "editor/controls/TakeChip.h"
 #include "editor/controls/HoldKey.h"
 #include "editor/controls/Learnable.h"
+#include "editor/look/PaintedLayer.h"
 #include "views/HarpCatalogue.h"
 #include "views/HarpLayout.h"
 #include "views/HarpModules.h"
@@ -113,6 +114,12 @@ namespace talv::morvatek::ui
         void showModuleMenu (const Module&);
         bool standalone() const;
 
+        // The bounds of the visible panels in front of the page, in page coordinates.
+        std::vector<juce::Rectangle<int>> coversInFront() const;
+        std::vector<juce::Rectangle<int>> shownCovers;
+
+        // The backdrop and the frames of THE HAND, the sub-page's modules and PERFORM.
+        void paintFrames (juce::Graphics&);
         void paintTimeAndArc (juce::Graphics&);
         void paintHandsAndCanon (juce::Graphics&);
         void paintMidi (juce::Graphics&);
@@ -132,6 +139,8 @@ namespace talv::morvatek::ui
         std::vector<PageGroup> pageGroups;
 
     private:
+        talv::oska::PaintedLayer layer;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarpPage)
     };
 }

@@ -72,6 +72,11 @@ namespace talv::morvatek::ui
         harpPanelPoll (memory, display, nowMs);
     }
 
+    void HarpPanel::paintFrame (juce::Graphics& g, juce::Rectangle<float> area) const
+    {
+        talv::oska::drawPanel (g, area, 4.0f, "01  THE HARP");
+    }
+
     void HarpPanel::paint (juce::Graphics& g)
     {
         const auto& p = talv::oska::currentPalette();
@@ -81,7 +86,8 @@ namespace talv::morvatek::ui
         const auto body = talv::oska::plainFont (14.0f);
 
         // 1. The frame.
-        talv::oska::drawPanel (g, getLocalBounds().toFloat(), 4.0f, "01  THE HARP");
+        if (! frameDrawnBehind)
+            paintFrame (g, getLocalBounds().toFloat());
 
         // 2. The settings words along the bottom.
         const int wordsBand = std::min (h, 30);

@@ -29,6 +29,12 @@ namespace talv::morvatek::ui
 
         void paint (juce::Graphics&) override;
 
+        // The frame and its title over `area` (the panel's bounds where it is drawn). A page
+        // that keeps its frames as one picture draws it there and sets frameDrawnBehind, and
+        // the panel's own paint then leaves it out.
+        void paintFrame (juce::Graphics&, juce::Rectangle<float> area) const;
+        bool frameDrawnBehind = false;
+
         // The panel's own copy of the harp display block (with a let-go chord kept in it).
         HarpDisplay display;
 

@@ -192,6 +192,11 @@ namespace talv::morvatek::ui
         }
     }
 
+    void LanesView::paintFrame (juce::Graphics& g, juce::Rectangle<float> area) const
+    {
+        drawPanel (g, area, 4.0f, "02  THE LANES");
+    }
+
     void LanesView::paint (juce::Graphics& g)
     {
         const auto& p = currentPalette();
@@ -200,7 +205,8 @@ namespace talv::morvatek::ui
         const auto font = plainFont (14.0f);
 
         // The panel and its title.
-        drawPanel (g, getLocalBounds().toFloat(), 4.0f, "02  THE LANES");
+        if (! frameDrawnBehind)
+            paintFrame (g, getLocalBounds().toFloat());
 
         // The captions: LENGTH over the sliders, every fourth step's number over the steps.
         g.setFont (font);

@@ -51,6 +51,12 @@ namespace talv::morvatek::ui
         std::function<void (juce::PopupMenu, std::function<void (int)>)> showMenu;
 
         void paint (juce::Graphics&) override;
+
+        // The frame and its title over `area` (the panel's bounds where it is drawn). A page
+        // that keeps its frames as one picture draws it there and sets frameDrawnBehind, and
+        // the panel's own paint then leaves it out.
+        void paintFrame (juce::Graphics&, juce::Rectangle<float> area) const;
+        bool frameDrawnBehind = false;
         void resized() override;
         void mouseDown (const juce::MouseEvent&) override;
         void mouseDrag (const juce::MouseEvent&) override;

@@ -164,8 +164,18 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
     const auto raw = [&processor] (int k) { return processor.towerRaw[k]->load(); };
     const int ringersY = e.zones[EditorLayout::ringersZone].getY();
 
-    // 1. Backdrop.
-    drawBackdrop (g, getLocalBounds());
+    // 1. Backdrop, with the module frames of step 5 over it: they never change, so they are
+    // kept as one picture, painted again only for a new size or skin. Nothing of steps 2 to 4
+    // lies over a frame, so the frames may come first.
+    const auto& zones = e.zones;
+    const auto& towerPanel = e.towerPanel;
+    layer.draw (g, getLocalBounds(), {}, [this, &zones, &towerPanel] (juce::Graphics& lg)
+    {
+        drawBackdrop (lg, getLocalBounds());
+        // The tower panel's frame too (the panel leaves it out), and the module frames.
+        towerPanel.paintFrame (lg, towerPanel.getBounds().toFloat());
+        paintModuleFrames (lg, zones);
+    });
 
     // 2. Title.
     paintTitle (g);
@@ -176,8 +186,7 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
     // 4. The pill behind the preset's name.
     paintPresetPill (g, e.presetKey.getBounds());
 
-    // 5. Module frames.
-    paintModuleFrames (g, e.zones);
+    // 5. Module frames: in the picture of step 1.
 
     // 6. Knob captions.
     paintKnobCaptions (g, e.knobCaptions);

@@ -62,13 +62,19 @@ namespace talv::oska::ui
         flash.update (display.callsTaken, juce::Time::getMillisecondCounter());
     }
 
+    void TowerPanel::paintFrame (juce::Graphics& g, juce::Rectangle<float> area) const
+    {
+        drawPanel (g, area, 4.0f, towerPanelTitle());
+    }
+
     void TowerPanel::paint (juce::Graphics& g)
     {
         // 1. A copy of the block, taken once; everything below draws from it.
         copyDisplay();
 
         // 2. The frame.
-        drawPanel (g, getLocalBounds().toFloat(), 4.0f, towerPanelTitle());
+        if (! frameDrawnBehind)
+            paintFrame (g, getLocalBounds().toFloat());
 
         // 3. The ringer tabs.
         paintTabs (g);

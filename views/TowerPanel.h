@@ -24,6 +24,12 @@ namespace talv::oska::ui
         void paint (juce::Graphics&) override;
         void timerCallback() override;
 
+        // The frame and its title over `area` (the panel's bounds where it is drawn). A page
+        // that keeps its frames as one picture draws it there and sets frameDrawnBehind, and
+        // the panel's own paint then leaves it out.
+        void paintFrame (juce::Graphics&, juce::Rectangle<float> area) const;
+        bool frameDrawnBehind = false;
+
         // The instance whose rows the panel shows.
         TalvOskaProcessor& processor;
 

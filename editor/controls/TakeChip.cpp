@@ -39,6 +39,16 @@ juce::File TakeChip::offeredFile() const
     return file;
 }
 
+bool TakeChip::refresh()
+{
+    const bool offer = offeredFile() != juce::File();
+    if (offer == shownOffer)
+        return false;
+    shownOffer = offer;
+    repaint();
+    return true;
+}
+
 void TakeChip::mouseEnter (const juce::MouseEvent&) { repaint(); }
 void TakeChip::mouseExit (const juce::MouseEvent&) { repaint(); }
 

@@ -31,10 +31,16 @@ public:
     // The take file when there is one that exists as a file, else an empty File.
     juce::File offeredFile() const;
 
+    // Called on every tick of the editor's timer: repaints only when a take to offer appeared or
+    // went since the last call. True when it repainted.
+    bool refresh();
+
 protected:
     // Starts the external drag; `finished` is called when it ends. False when none started.
     virtual bool startFileDrag (const juce::StringArray& files, std::function<void()> finished);
 
 private:
+    bool shownOffer = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TakeChip)
 };

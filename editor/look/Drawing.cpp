@@ -2,7 +2,6 @@
 #include "editor/look/Fonts.h"
 #include "editor/look/Skin.h"
 
-#include <array>
 #include <cmath>
 
 namespace talv::oska
@@ -103,6 +102,10 @@ namespace talv::oska
             corner3 (right - 12, top, right, top, right, top + 12);
             corner3 (x0, bottom - 12, x0, bottom, x0 + 12, bottom);
             corner3 (right - 12, bottom, right, bottom, right, bottom - 12);
+            // Kept inside the area: the 1.5 px stroke would reach a quarter pixel past its edge,
+            // where it shows beside a panel laid over the frame along the same edge.
+            const juce::Graphics::ScopedSaveState insideTheArea (g);
+            g.reduceClipRegion (area.getSmallestIntegerContainer());
             g.setColour (p[Colours::accent].withAlpha ((juce::uint8) 166));
             g.strokePath (marks, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
         }
@@ -146,72 +149,21 @@ namespace talv::oska
         }
     }
 
-    namespace
-    {
-        // SPACE's glow and scan lines over the background, painted once per size in device pixels:
-        // the radial glow costs a square root per pixel, too much to redo on every repaint.
-        struct BackdropCache
-        {
-            juce::Image image;
-            juce::Colour background, text;
-            int width = 0, height = 0;
-        };
-
-        void paintSpaceBackdrop (juce::Graphics& g, const Palette& p, float w, float h)
-        {
-            g.fillAll (p[Colours::background]);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0x990c2420), 0.27f * w, 0.52f * h,
-                                                     p[Colours::background].withAlpha ((juce::uint8) 0), 0.9f * w, h, true));
-            g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, w, h));
-            g.setColour (p[Colours::text].withAlpha ((juce::uint8) 5));
-            for (int y = 0; (float) y < h; y += 3)
-                g.fillRect (juce::Rectangle<float> (0.0f, (float) y, w, 1.0f));
-        }
-    }
-
     void drawBackdrop (juce::Graphics& g, juce::Rectangle<int> area)
     {
+        // Painted in full on every call: the pages keep it, with their frames, in a PaintedLayer.
         const auto& p = currentPalette();
+        g.fillAll (p[Colours::background]);
         if (p.style != 1 || area.isEmpty())
-        {
-            g.fillAll (p[Colours::background]);
             return;
-        }
-        if (! area.contains (g.getClipBounds()))
-            g.fillAll (p[Colours::background]);
 
-        // A few sizes are kept (one editor per instance, each at its own size); drawn on the
-        // message thread only.
-        static std::array<BackdropCache, 4> cache;
-        static size_t nextSlot = 0;
-
-        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const int width = juce::jmax (1, juce::roundToInt ((float) area.getWidth() * scale));
-        const int height = juce::jmax (1, juce::roundToInt ((float) area.getHeight() * scale));
-
-        BackdropCache* entry = nullptr;
-        for (auto& c : cache)
-            if (c.width == width && c.height == height && c.background == p[Colours::background] && c.text == p[Colours::text])
-                entry = &c;
-
-        if (entry == nullptr)
-        {
-            entry = &cache[nextSlot];
-            nextSlot = (nextSlot + 1) % cache.size();
-            entry->image = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
-            entry->width = width;
-            entry->height = height;
-            entry->background = p[Colours::background];
-            entry->text = p[Colours::text];
-            juce::Graphics ig (entry->image);
-            ig.addTransform (juce::AffineTransform::scale ((float) width / (float) area.getWidth(),
-                                                           (float) height / (float) area.getHeight()));
-            paintSpaceBackdrop (ig, p, (float) area.getWidth(), (float) area.getHeight());
-        }
-
-        g.drawImageTransformed (entry->image,
-                                juce::AffineTransform::scale ((float) area.getWidth() / (float) width,
-                                                              (float) area.getHeight() / (float) height)
-                                    .translated ((float) area.getX(), (float) area.getY()));
+        const float x = (float) area.getX(), y = (float) area.getY();
+        const float w = (float) area.getWidth(), h = (float) area.getHeight();
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x990c2420), x + 0.27f * w, y + 0.52f * h,
+                                                 p[Colours::background].withAlpha ((juce::uint8) 0), x + 0.9f * w, y + h, true));
+        g.fillRect (area.toFloat());
+        g.setColour (p[Colours::text].withAlpha ((juce::uint8) 5));
+        for (int row = 0; (float) row < h; row += 3)
+            g.fillRect (juce::Rectangle<float> (x, y + (float) row, w, 1.0f));
     }
 }

@@ -1,19 +1,36 @@
 #include "editor/look/Fonts.h"
+#include "editor/look/EmbeddedTypeface.h"
 
 #include "TalvOskaFonts.h"
 
 namespace talv::oska
 {
+    namespace
+    {
+        // On Linux a typeface of our own, so the first editor of a process does not wait for
+        // JUCE to list every installed font; elsewhere (and should FreeType refuse the data)
+        // JUCE's typeface for font data, which reads no installed fonts there.
+        juce::Typeface::Ptr makeEmbeddedTypeface (const char* data, int size)
+        {
+           #if JUCE_LINUX || JUCE_BSD
+            juce::Typeface::Ptr own (new EmbeddedTypeface (data, (size_t) size));
+            if (dynamic_cast<EmbeddedTypeface&> (*own).isValid())
+                return own;
+           #endif
+            return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        }
+    }
+
     juce::Typeface::Ptr makeSairaTypeface()
     {
-        return juce::Typeface::createSystemTypefaceFor (TalvOskaFonts::SairaCondensed_600SemiBold_ttf,
-                                                        (size_t) TalvOskaFonts::SairaCondensed_600SemiBold_ttfSize);
+        return makeEmbeddedTypeface (TalvOskaFonts::SairaCondensed_600SemiBold_ttf,
+                                     TalvOskaFonts::SairaCondensed_600SemiBold_ttfSize);
     }
 
     juce::Typeface::Ptr makeSyncopateTypeface()
     {
-        return juce::Typeface::createSystemTypefaceFor (TalvOskaFonts::Syncopate_700Bold_ttf,
-                                                        (size_t) TalvOskaFonts::Syncopate_700Bold_ttfSize);
+        return makeEmbeddedTypeface (TalvOskaFonts::Syncopate_700Bold_ttf,
+                                     TalvOskaFonts::Syncopate_700Bold_ttfSize);
     }
 
     juce::Typeface::Ptr sharedSairaTypeface()

@@ -177,6 +177,8 @@ namespace talv::oska
     }
 
     //==============================================================================
+    void LookAndFeel::drawResizableFrame (juce::Graphics&, int, int, const juce::BorderSize<int>&) {}
+
     void LookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
     {
         const auto& p = currentPalette();

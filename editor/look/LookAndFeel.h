@@ -24,6 +24,9 @@ namespace talv::oska
         void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
 
         void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+        // Nothing: JUCE frames a menu shown inside the editor with this, over the outline that
+        // drawPopupMenuBackground already draws.
+        void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
         juce::Font getPopupMenuFont() override;
         int getPopupMenuBorderSize() override;
 

@@ -160,3 +160,29 @@ TEST_F (SkinChange, ColourIdsSettingsAndHeaderFollow)
         EXPECT_LT (e.thanksSpot.getRight(), e.previousKey.getX());
     }
 }
+
+// A frame stays inside its area at every scale: a panel laid over another frame along the same
+// edge (HISTORY over BELLS and ROPE) must not show the lower frame's corner marks beside it.
+TEST (Drawing, PanelFrameStaysInsideItsArea)
+{
+    for (const int skin : { 0, 1 })
+        for (const float scale : { 1.0f, 1.15f, 1.75f })
+        {
+            setCurrentSkin (skin);
+            const juce::Rectangle<float> area (10.0f, 12.0f, 60.0f, 40.0f);
+            juce::Image image (juce::Image::ARGB, 100, 100, true);
+            {
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                drawPanel (g, area, 4.0f, "T");
+            }
+            const auto inside = (area * scale).getSmallestIntegerContainer();
+            int outside = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    if (! inside.contains (x, y) && image.getPixelAt (x, y).getAlpha() != 0)
+                        ++outside;
+            EXPECT_EQ (outside, 0) << skin << " at " << scale;
+        }
+    setCurrentSkin (1);
+}

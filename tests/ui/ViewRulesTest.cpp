@@ -228,3 +228,28 @@ TEST_F (EditorTimer, PresetNameTakeAndDisplayCopy)
     tick();
     EXPECT_FALSE (ProcessorProbe::randomRequest (processor));
 }
+
+// While the tower plays its display block changes on every tick (the rows, the places, the
+// bells); the tower page repaints a card only for its lit step or light, and the town row only
+// for the bar or the day's position.
+TEST (ViewRules, TowerPageRepaintsOnlyWhatItDrawsOfTheDisplay)
+{
+    const struct { const char* change; std::function<void (TowerDisplay&)> apply; bool card, town; } cases[] {
+        { "nothing",          [] (TowerDisplay&) {},                                       false, false },
+        { "a new row",        [] (TowerDisplay& d) { d.ringers[0].rowCount++; d.ringers[0].rows[3][1] = 4; }, false, false },
+        { "the place",        [] (TowerDisplay& d) { d.ringers[0].place = 3; },           false, false },
+        { "bells",            [] (TowerDisplay& d) { d.bellCount = 3; d.bell[0] = 60; },  false, false },
+        { "a call taken",     [] (TowerDisplay& d) { d.callsTaken++; },                   false, false },
+        { "the card's step",  [] (TowerDisplay& d) { d.ringers[0].cardStep++; },          true,  false },
+        { "the ringer wakes", [] (TowerDisplay& d) { d.ringers[0].awake = 1; },           true,  false },
+        { "the town's bar",   [] (TowerDisplay& d) { d.townChord = 2; },                  false, true },
+        { "the day moves",    [] (TowerDisplay& d) { d.dayPosition = 0.25f; },            false, true },
+    };
+    for (const auto& c : cases)
+    {
+        TowerDisplay before, now;
+        c.apply (now);
+        EXPECT_EQ (ViewRules::cardDisplayChanged (before.ringers[0], now.ringers[0]), c.card) << c.change;
+        EXPECT_EQ (ViewRules::townDisplayChanged (before, now), c.town) << c.change;
+    }
+}

@@ -196,3 +196,30 @@ TEST (TakeChipPaint, DimWithoutATakeAndAccentedWithOne)
     take.create();
     EXPECT_GT (centreText(), dim + 0.2f);
 }
+
+// The editor's timer asks the chip on every tick; it repaints only when a take appears, goes
+// (deleted by hand) or is replaced by one that does not exist yet.
+TEST (TakeChipPaint, RepaintsOnlyWhenTheOfferChanges)
+{
+    TempHome home;
+    juce::File take;
+    TakeChip chip;
+    chip.takeFile = [&take] { return take; };
+
+    const auto first = home.dir().getChildFile ("a.mid"), second = home.dir().getChildFile ("b.mid");
+    const struct { const char* step; std::function<void()> change; bool repaints; } steps[] {
+        { "no take yet",            [] {},                                     false },
+        { "still none",             [] {},                                     false },
+        { "a take was written",     [&] { take = first; first.create(); },      true },
+        { "nothing changed",        [] {},                                     false },
+        { "the take was deleted",   [&] { first.deleteFile(); },               true },
+        { "still deleted",          [] {},                                     false },
+        { "a new take is written",  [&] { take = second; second.create(); },    true },
+        { "the path is cleared",    [&] { take = juce::File(); },              true },
+    };
+    for (const auto& s : steps)
+    {
+        s.change();
+        EXPECT_EQ (chip.refresh(), s.repaints) << s.step;
+    }
+}

@@ -129,3 +129,23 @@ TEST (HarpLayout, EveryChildAtItsDesignRectangleInPlacingOrder)
         }
     }
 }
+
+// The RANDOM dock (bottom edge 616) covers the perform row's STEPS knob but not its caption
+// below: the caption of a covered control is left out rather than shown alone under the dock.
+TEST (HarpLayout, CaptionsOfControlsAPanelCoversAreLeftOut)
+{
+    using C = HarpChild;
+    const juce::Rectangle<int> dockOneRow (24, 470, 600, 146), dockTwoRows (24, 440, 600, 176), history (656, 64, 320, 400);
+    const struct { C control; std::vector<juce::Rectangle<int>> covers; bool shown; } cases[] {
+        { C::freezeLength, {}, true },
+        { C::freezeLength, { dockOneRow }, false },
+        { C::freezeLength, { dockTwoRows }, false },
+        { C::freezeLength, { history }, true },
+        { C::freezeLength, { history, dockTwoRows }, false },
+        { C::velocity, { history }, false },                 // THE HAND's VEL knob under the history
+        { C::octaves, { history }, true },                   // partly under it: the caption stays
+        { C::rubber, { dockTwoRows }, true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (harpCaptionShown (harpBounds (c.control), c.covers), c.shown) << (int) c.control << " " << c.covers.size();
+}

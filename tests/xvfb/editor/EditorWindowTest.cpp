@@ -34,13 +34,20 @@ TEST (EditorWindow, OpensResizesShowsItsMenuAndCloses)
             EXPECT_FLOAT_EQ (ours->content.getTransform().mat00, (float) editor->getWidth() / 1000.0f);
         }
 
-        // The SKIN key opens the view menu on the display; it is dismissed again.
-        const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
+        // The SKIN key opens the view menu inside the editor, whole (the key sits at the right
+        // edge, so the menu opens leftwards); it is dismissed again.
+        const int childrenBefore = ours->content.getNumChildComponents();
         ours->viewKey.triggerClick();
-        EXPECT_TRUE (pumpUntil ([windowsBefore] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }))
+        EXPECT_TRUE (pumpUntil ([&] { return ours->content.getNumChildComponents() > childrenBefore; }))
             << "no menu was shown";
+        if (ours->content.getNumChildComponents() > childrenBefore)
+        {
+            const auto* menu = ours->content.getChildComponent (ours->content.getNumChildComponents() - 1);
+            EXPECT_TRUE (menu->isVisible());
+            EXPECT_TRUE (ours->content.getLocalBounds().contains (menu->getBounds())) << menu->getBounds().toString();
+        }
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-        EXPECT_TRUE (pumpUntil ([windowsBefore] { return juce::Desktop::getInstance().getNumComponents() == windowsBefore; }));
+        EXPECT_TRUE (pumpUntil ([&] { return ours->content.getNumChildComponents() == childrenBefore; }));
 
         window.clearContentComponent();
         editor.reset();
