@@ -502,6 +502,8 @@ void TalvOskaEditor::updateView()
 
     harpCover.setVisible (page.showHarp);
     harpPage->setVisible (page.showHarp);
+    // The harp page covers the tower panel whole: hidden, its timer neither copies nor repaints.
+    towerPanel.setVisible (! page.showHarp);
     if (page.showHarp)
     {
         harpCover.toFront (false);

@@ -58,8 +58,30 @@ namespace talv::morvatek::ui
         if (! isShowing())
             return;
 
-        poll (clock());
-        repaint();
+        const double now = clock();
+        poll (now);
+
+        // Repaints only when what the panel shows changed (the block, the settings words and the
+        // hint's inputs) or while a string still glows and sways: a panel that repaints on every
+        // tick while nothing moves costs the host's message thread for nothing.
+        std::array<float, kHarpParamCount> harp {};
+        for (int i = 0; i < kHarpParamCount; ++i)
+            harp[(size_t) i] = processor.harpRaw[i]->load();
+        const int instrument = (int) processor.towerRaw[TowerIndex::instrument]->load();
+        const bool glowing = harpPanelGlowing (memory, display.stringCount, now);
+
+        const bool changed = ! sameHarpDisplay (display, shown.display) || harp != shown.harp
+                          || instrument != shown.instrument || ! (processor.held.lanes == shown.lanes);
+        if (changed || glowing || shown.glowing)
+        {
+            shown.display = display;
+            shown.harp = harp;
+            shown.instrument = instrument;
+            if (! (processor.held.lanes == shown.lanes))
+                shown.lanes = processor.held.lanes;
+            shown.glowing = glowing;
+            repaint();
+        }
     }
 
     void HarpPanel::poll (double nowMs)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "engine/HarpEngine.h"
+#include "processor/Held.h"
+#include "processor/ParameterTables.h"
 #include "views/HarpStrings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
 
 class TalvOskaProcessor;
 
@@ -15,7 +19,8 @@ namespace talv::morvatek::ui
     // next. It only shows: clicks fall through to the page.
     //
     // Every 25 ms, while it is showing, it copies the processor's harp display block and
-    // repaints; the page reads the copy's arc phase, the editor's refresh its lane positions.
+    // repaints when what it shows changed or a string still glows; the page reads the copy's
+    // arc phase, the editor's refresh its lane positions.
     class HarpPanel : public juce::Component,
                       private juce::Timer
     {
@@ -50,6 +55,16 @@ namespace talv::morvatek::ui
 
         TalvOskaProcessor& processor;
         HarpPanelMemory memory;
+
+        // What the last repaint the timer asked for showed.
+        struct Shown
+        {
+            HarpDisplay display;
+            std::array<float, kHarpParamCount> harp {};
+            int instrument = -1;
+            talv::morvatek::Material lanes;
+            bool glowing = false;
+        } shown;
         float markerX = -1.0f;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarpPanel)

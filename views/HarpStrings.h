@@ -78,4 +78,11 @@ namespace talv::morvatek::ui
     //   - a new chord (count or notes changed) clears every glow;
     //   - each strike counter that moved starts its string's glow now.
     void harpPanelPoll (HarpPanelMemory& memory, HarpDisplay& display, double nowMs);
+
+    // True while one of the first stringCount strings still glows visibly (above 1 %) at nowMs:
+    // the strings fade and sway only then, so the panel needs no repaint once they stand still.
+    bool harpPanelGlowing (const HarpPanelMemory& memory, int stringCount, double nowMs);
+
+    // Whether two copies of the display block draw the same panel (every field it shows).
+    bool sameHarpDisplay (const HarpDisplay& a, const HarpDisplay& b) noexcept;
 }

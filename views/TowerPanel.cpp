@@ -38,9 +38,22 @@ namespace talv::oska::ui
         stopTimer();
     }
 
+    // Repaints only when what the panel shows changed: a new copy of the block, or the call
+    // flash starting or ending. A panel that repaints on every tick while nothing moves costs
+    // the host's message thread for nothing (and the page behind it, as the panel is see-through).
     void TowerPanel::timerCallback()
     {
-        if (isShowing())
+        if (! isShowing())
+            return;
+
+        TowerDisplay latest;
+        {
+            const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
+            latest = processor.tower.towerDisplay;
+        }
+        const auto now = juce::Time::getMillisecondCounter();
+        flash.update (latest.callsTaken, now);
+        if (! sameTowerDisplay (latest, display) || flash.accented (latest, selected, now) != paintedAccent)
             repaint();
     }
 
@@ -71,6 +84,7 @@ namespace talv::oska::ui
     {
         // 1. A copy of the block, taken once; everything below draws from it.
         copyDisplay();
+        paintedAccent = flash.accented (display, selected, juce::Time::getMillisecondCounter());
 
         // 2. The frame.
         if (! frameDrawnBehind)

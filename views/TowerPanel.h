@@ -11,8 +11,9 @@ namespace talv::oska::ui
 {
     // The tower's live view: the bells ringing now, one ringer's last rows with each bell's line
     // through them, its place, its method and way home, and a line with the bells' source, the
-    // town's bar, the touch and the day. It copies the processor's tower display block at each
-    // paint (33 ms) and draws from that copy; its only input is the ringer tab it shows.
+    // town's bar, the touch and the day. Every 33 ms it looks at the processor's tower display
+    // block and repaints when what it shows changed; each paint draws from one copy of the block.
+    // Its only input is the ringer tab it shows.
     class TowerPanel : public juce::Component,
                        public juce::Timer
     {
@@ -43,6 +44,7 @@ namespace talv::oska::ui
         TowerDisplay display;
         int selected = 0;
         CallFlash flash;
+        bool paintedAccent = false;   // the second line's accent as last painted
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TowerPanel)
     };

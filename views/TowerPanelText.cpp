@@ -3,6 +3,8 @@
 #include "engine/Harmony.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace talv::oska::ui
@@ -142,5 +144,31 @@ namespace talv::oska::ui
     {
         return display.ringers[shownRinger (selected)].pendingCall != 0
             || (uint32_t) (now - flashAt) < flashMilliseconds;
+    }
+
+    bool sameTowerDisplay (const TowerDisplay& a, const TowerDisplay& b) noexcept
+    {
+        auto sameRinger = [] (const RingerDisplay& x, const RingerDisplay& y)
+        {
+            return x.on == y.on && x.awake == y.awake && x.method == y.method && x.place == y.place
+                && x.rowLength == y.rowLength && x.changes == y.changes && x.rowsToHome == y.rowsToHome
+                && x.leadLength == y.leadLength && x.home == y.home && x.cover == y.cover
+                && x.pendingCall == y.pendingCall && x.rowCount == y.rowCount && x.cardStep == y.cardStep
+                && x.currentBell == y.currentBell && x.touchIndex == y.touchIndex
+                && x.touchLength == y.touchLength
+                && std::equal (std::begin (x.rowLengths), std::end (x.rowLengths), std::begin (y.rowLengths))
+                && std::memcmp (x.rows, y.rows, sizeof (x.rows)) == 0;
+        };
+
+        if (a.bellCount != b.bellCount || a.townChord != b.townChord || a.bellSource != b.bellSource
+            || a.dayPosition != b.dayPosition || a.dayLight != b.dayLight || a.dayBar != b.dayBar
+            || a.dayLength != b.dayLength || a.callsTaken != b.callsTaken
+            || ! std::equal (std::begin (a.bell), std::end (a.bell), std::begin (b.bell)))
+            return false;
+
+        for (int r = 0; r < 4; ++r)
+            if (! sameRinger (a.ringers[r], b.ringers[r]))
+                return false;
+        return true;
     }
 }

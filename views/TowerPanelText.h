@@ -34,6 +34,9 @@ namespace talv::oska::ui
     // untrusted: a count past its array must not be followed).
     int shownBellCount (const TowerDisplay& display) noexcept;
 
+    // Whether two copies of the display block draw the same panel (every field it shows).
+    bool sameTowerDisplay (const TowerDisplay& a, const TowerDisplay& b) noexcept;
+
     // The selected ringer clamped to 0..3.
     int shownRinger (int selected) noexcept;
 

@@ -369,3 +369,28 @@ TEST (TowerPanelGeometry, TextLinesUnderTheRows)
     expectRect (towerStatusBox (10, 10), 16.0f, 8.0f, 0.0f, 0.0f);
     expectRect (towerSecondLineBox (10, 10), 16.0f, 8.0f, 0.0f, 0.0f);
 }
+
+// The panel repaints only when a new copy of the block differs from the one it painted: every
+// field it draws must count, down to one bell of one row deep in the ring.
+TEST (TowerPanelText, ACopyDiffersWhenAnythingThePanelDrawsChanged)
+{
+    const auto base = ringingBlock();
+    EXPECT_TRUE (sameTowerDisplay (base, ringingBlock()));
+
+    const std::pair<const char*, void (*) (TowerDisplay&)> changes[] {
+        { "a bell",           [] (TowerDisplay& d) { d.bell[2] = 69; } },
+        { "the day",          [] (TowerDisplay& d) { d.dayPosition = 0.25f; } },
+        { "a call taken",     [] (TowerDisplay& d) { ++d.callsTaken; } },
+        { "a call waiting",   [] (TowerDisplay& d) { d.ringers[0].pendingCall = 1; } },
+        { "the place",        [] (TowerDisplay& d) { d.ringers[0].place = 2; } },
+        { "a row deep in",    [] (TowerDisplay& d) { d.ringers[0].rows[40][3] = 7; } },
+        { "a row's length",   [] (TowerDisplay& d) { d.ringers[0].rowLengths[63] = 5; } },
+        { "the last ringer",  [] (TowerDisplay& d) { d.ringers[3].touchIndex = 1; } },
+    };
+    for (const auto& [what, change] : changes)
+    {
+        auto changed = base;
+        change (changed);
+        EXPECT_FALSE (sameTowerDisplay (base, changed)) << what;
+    }
+}
