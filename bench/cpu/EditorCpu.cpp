@@ -11,6 +11,7 @@
 
 #include "bench/RealTimeScenarios.h"
 #include "editor/TalvOskaEditor.h"
+#include "tests/support/QuietApplication.h"
 #include "tests/support/TempHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,22 +27,7 @@
 
 namespace
 {
-    // JUCE installs its X error handlers only for an application.
-    struct CpuApplication : juce::JUCEApplicationBase
-    {
-        const juce::String getApplicationName() override { return "TALV OSKA editor CPU"; }
-        const juce::String getApplicationVersion() override { return "1.1.0"; }
-        bool moreThanOneInstanceAllowed() override { return true; }
-        void initialise (const juce::String&) override {}
-        void shutdown() override {}
-        void anotherInstanceStarted (const juce::String&) override {}
-        void systemRequestedQuit() override {}
-        void suspended() override {}
-        void resumed() override {}
-        void unhandledException (const std::exception*, const juce::String&, int) override {}
-    };
-
-    juce::JUCEApplicationBase* createApplication() { return new CpuApplication(); }
+    juce::JUCEApplicationBase* createApplication() { return new QuietApplication ("TALV OSKA editor CPU"); }
 
     double threadCpuSeconds()
     {

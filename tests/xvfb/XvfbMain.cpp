@@ -1,25 +1,10 @@
-#include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include "support/QuietApplication.h"
 
-// Tests that open real windows run as a JUCE application: JUCE installs its X error handlers
-// only for applications, and a console program would be killed by the first X error.
+#include <gtest/gtest.h>
+
 namespace
 {
-    struct TestApplication : juce::JUCEApplicationBase
-    {
-        const juce::String getApplicationName() override { return "TALV OSKA window tests"; }
-        const juce::String getApplicationVersion() override { return "1.1.0"; }
-        bool moreThanOneInstanceAllowed() override { return true; }
-        void initialise (const juce::String&) override {}
-        void shutdown() override {}
-        void anotherInstanceStarted (const juce::String&) override {}
-        void systemRequestedQuit() override {}
-        void suspended() override {}
-        void resumed() override {}
-        void unhandledException (const std::exception*, const juce::String&, int) override {}
-    };
-
-    juce::JUCEApplicationBase* createTestApplication() { return new TestApplication(); }
+    juce::JUCEApplicationBase* createTestApplication() { return new QuietApplication ("TALV OSKA window tests"); }
 }
 
 int main (int argc, char** argv)
