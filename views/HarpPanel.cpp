@@ -70,9 +70,18 @@ namespace talv::morvatek::ui
         const int instrument = (int) processor.towerRaw[TowerIndex::instrument]->load();
         const bool glowing = harpPanelGlowing (memory, display.stringCount, now);
 
+        // The marker glides toward the string the hand is on over a few paints.
+        bool gliding = false;
+        const int n = std::min ((int) display.stringCount, kHarpMaxStrings);
+        if (display.running != 0 && juce::isPositiveAndBelow ((int) display.current, n))
+        {
+            const float target = harpStringGeometry (getWidth(), getHeight(), n).x[display.current];
+            gliding = markerX < 0.0f || std::abs (target - markerX) > 0.1f;
+        }
+
         const bool changed = ! sameHarpDisplay (display, shown.display) || harp != shown.harp
                           || instrument != shown.instrument || ! (processor.held.lanes == shown.lanes);
-        if (changed || glowing || shown.glowing)
+        if (changed || glowing || gliding || shown.glowing)
         {
             shown.display = display;
             shown.harp = harp;
