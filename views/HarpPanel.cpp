@@ -41,6 +41,40 @@ namespace talv::morvatek::ui
         }
     }
 
+    namespace
+    {
+        // What a string occupies on the panel: its line as far as it sways, its halo, the dot on its
+        // top and its name below it.
+        juce::Rectangle<int> harpStringArea (const HarpStringGeometry& geo, int i)
+        {
+            return juce::Rectangle<float>::leftTopRightBottom (geo.x[i] - 18.0f, geo.top[i] - 6.0f,
+                                                              geo.x[i] + 18.0f, geo.bottom + 18.0f)
+                .getSmallestIntegerContainer();
+        }
+
+        // The band the marker moves in: across the panel, from the highest string's marker height to
+        // the lowest's.
+        juce::Rectangle<int> harpMarkerBand (const HarpStringGeometry& geo, int width)
+        {
+            float top = geo.bottom, bottom = 0.0f;
+            for (int i = 0; i < geo.count; ++i)
+            {
+                const float y = geo.top[i] + 0.55f * (geo.bottom - geo.top[i]);
+                top = std::min (top, y);
+                bottom = std::max (bottom, y);
+            }
+            return juce::Rectangle<float>::leftTopRightBottom (0.0f, top - 13.0f, (float) width, bottom + 13.0f)
+                .getSmallestIntegerContainer();
+        }
+
+        // The settings words along the bottom.
+        juce::Rectangle<int> harpWordsArea (int width, int height)
+        {
+            const int band = std::min (height, 30);
+            return { 0, height - band, width, band };
+        }
+    }
+
     HarpPanel::HarpPanel (TalvOskaProcessor& p) : processor (p)
     {
         setOpaque (false);
@@ -60,37 +94,66 @@ namespace talv::morvatek::ui
 
         const double now = clock();
         poll (now);
+        invalidateChanges (now);
+    }
 
-        // Repaints only when what the panel shows changed (the block, the settings words and the
-        // hint's inputs) or while a string still glows and sways: a panel that repaints on every
-        // tick while nothing moves costs the host's message thread for nothing.
+    // Repaints only what changed since the last tick: the whole panel when its strings, hint or
+    // instrument changed; else the settings words when they changed, each string that still
+    // glows and sways (and once more as its glow ends), and the band the marker moves in while it
+    // glides. A panel that repaints whole on every tick costs the host's message thread for what
+    // mostly did not move.
+    void HarpPanel::invalidateChanges (double nowMs)
+    {
         std::array<float, kHarpParamCount> harp {};
         for (int i = 0; i < kHarpParamCount; ++i)
             harp[(size_t) i] = processor.harpRaw[i]->load();
         const int instrument = (int) processor.towerRaw[TowerIndex::instrument]->load();
-        const bool glowing = harpPanelGlowing (memory, display.stringCount, now);
+        const auto words = harpSettingsWords (display, harp[HarpIndex::rate]);
+        const auto hint = harpHint (display, instrument, harp, processor.held.lanes);
 
-        // The marker glides toward the string the hand is on over a few paints.
-        bool gliding = false;
         const int n = std::min ((int) display.stringCount, kHarpMaxStrings);
-        if (display.running != 0 && juce::isPositiveAndBelow ((int) display.current, n))
-        {
-            const float target = harpStringGeometry (getWidth(), getHeight(), n).x[display.current];
-            gliding = markerX < 0.0f || std::abs (target - markerX) > 0.1f;
-        }
+        const auto geo = harpStringGeometry (getWidth(), getHeight(), n);
+        const bool markerShown = display.running != 0 && juce::isPositiveAndBelow ((int) display.current, n);
 
-        const bool changed = ! sameHarpDisplay (display, shown.display) || harp != shown.harp
-                          || instrument != shown.instrument || ! (processor.held.lanes == shown.lanes);
-        if (changed || glowing || gliding || shown.glowing)
+        bool glowing[kHarpMaxStrings] = {};
+        for (int i = 0; i < n; ++i)
+            glowing[i] = harpStringGlowing (memory, i, nowMs);
+
+        const bool whole = ! shown.valid || shown.size != getLocalBounds().getBottomRight()
+                        || display.stringCount != shown.stringCount || instrument != shown.instrument
+                        || hint != shown.hint || markerShown != shown.markerShown
+                        || ! std::equal (display.note, display.note + n, shown.note)
+                        || ! std::equal (display.inPlayedOctave, display.inPlayedOctave + n, shown.inPlayedOctave);
+
+        if (whole)
         {
-            shown.display = display;
-            shown.harp = harp;
-            shown.instrument = instrument;
-            if (! (processor.held.lanes == shown.lanes))
-                shown.lanes = processor.held.lanes;
-            shown.glowing = glowing;
             repaint();
         }
+        else
+        {
+            if (words != shown.words)
+                repaint (harpWordsArea (getWidth(), getHeight()));
+
+            for (int i = 0; i < n; ++i)
+                if (glowing[i] || shown.glowing[i])
+                    repaint (harpStringArea (geo, i));
+
+            if (markerShown && (display.current != shown.current || markerX < 0.0f
+                                || std::abs (geo.x[display.current] - markerX) > 0.1f))
+                repaint (harpMarkerBand (geo, getWidth()));
+        }
+
+        shown.valid = true;
+        shown.size = getLocalBounds().getBottomRight();
+        shown.stringCount = display.stringCount;
+        shown.instrument = instrument;
+        shown.hint = hint;
+        shown.words = words;
+        shown.markerShown = markerShown;
+        shown.current = display.current;
+        std::copy (display.note, display.note + kHarpMaxStrings, shown.note);
+        std::copy (display.inPlayedOctave, display.inPlayedOctave + kHarpMaxStrings, shown.inPlayedOctave);
+        std::copy (glowing, glowing + kHarpMaxStrings, shown.glowing);
     }
 
     void HarpPanel::poll (double nowMs)

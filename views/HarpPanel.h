@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/HarpEngine.h"
-#include "processor/Held.h"
 #include "processor/ParameterTables.h"
 #include "views/HarpStrings.h"
 
@@ -19,8 +18,8 @@ namespace talv::morvatek::ui
     // next. It only shows: clicks fall through to the page.
     //
     // Every 25 ms, while it is showing, it copies the processor's harp display block and
-    // repaints when what it shows changed or a string still glows; the page reads the copy's
-    // arc phase, the editor's refresh its lane positions.
+    // repaints what changed since (a string that still glows and sways, the words, the marker,
+    // or the whole); the page reads the copy's arc phase, the editor's refresh its lane positions.
     class HarpPanel : public juce::Component,
                       private juce::Timer
     {
@@ -56,14 +55,21 @@ namespace talv::morvatek::ui
         TalvOskaProcessor& processor;
         HarpPanelMemory memory;
 
-        // What the last repaint the timer asked for showed.
+        void invalidateChanges (double nowMs);
+
+        // What the panel showed at the last tick, to repaint only what changed since.
         struct Shown
         {
-            HarpDisplay display;
-            std::array<float, kHarpParamCount> harp {};
+            bool valid = false;
+            juce::Point<int> size;
+            int32_t stringCount = 0;
             int instrument = -1;
-            talv::morvatek::Material lanes;
-            bool glowing = false;
+            juce::String hint, words;
+            bool markerShown = false;
+            int32_t current = -1;
+            int32_t note[kHarpMaxStrings] = {};
+            uint8_t inPlayedOctave[kHarpMaxStrings] = {};
+            bool glowing[kHarpMaxStrings] = {};
         } shown;
         float markerX = -1.0f;
 

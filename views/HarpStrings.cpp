@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace talv::morvatek::ui
 {
@@ -122,26 +121,11 @@ namespace talv::morvatek::ui
                 }
     }
 
-    bool harpPanelGlowing (const HarpPanelMemory& memory, int stringCount, double nowMs)
+    bool harpStringGlowing (const HarpPanelMemory& memory, int i, double nowMs)
     {
-        const int n = std::clamp (stringCount, 0, kHarpMaxStrings);
-        for (int i = 0; i < n; ++i)
-            if (harpGlow (nowMs, memory.glowStart[0][i], kHandGlowMs) > 0.01f
+        return i >= 0 && i < kHarpMaxStrings
+            && (harpGlow (nowMs, memory.glowStart[0][i], kHandGlowMs) > 0.01f
                 || harpGlow (nowMs, memory.glowStart[1][i], kHandGlowMs) > 0.01f
-                || harpGlow (nowMs, memory.glowStart[2][i], kCanonGlowMs) > 0.01f)
-                return true;
-        return false;
-    }
-
-    bool sameHarpDisplay (const HarpDisplay& a, const HarpDisplay& b) noexcept
-    {
-        auto same = [] (const auto& x, const auto& y) { return std::memcmp (&x, &y, sizeof (x)) == 0; };
-        return a.stringCount == b.stringCount && same (a.note, b.note) && same (a.inPlayedOctave, b.inPlayedOctave)
-            && same (a.hits, b.hits) && a.current == b.current && same (a.lanePos, b.lanePos)
-            && a.stepsPlayed == b.stepsPlayed && a.cycle == b.cycle && a.stepsToCycle == b.stepsToCycle
-            && a.arcPhase == b.arcPhase && a.arcAmount == b.arcAmount && a.openAmount == b.openAmount
-            && a.running == b.running && a.holding == b.holding && a.frozen == b.frozen
-            && a.resting == b.resting && a.keyCount == b.keyCount && a.passedChannel == b.passedChannel
-            && a.passedOutside == b.passedOutside && a.mode == b.mode;
+                || harpGlow (nowMs, memory.glowStart[2][i], kCanonGlowMs) > 0.01f);
     }
 }

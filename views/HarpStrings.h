@@ -79,10 +79,7 @@ namespace talv::morvatek::ui
     //   - each strike counter that moved starts its string's glow now.
     void harpPanelPoll (HarpPanelMemory& memory, HarpDisplay& display, double nowMs);
 
-    // True while one of the first stringCount strings still glows visibly (above 1 %) at nowMs:
-    // the strings fade and sway only then, so the panel needs no repaint once they stand still.
-    bool harpPanelGlowing (const HarpPanelMemory& memory, int stringCount, double nowMs);
-
-    // Whether two copies of the display block draw the same panel (every field it shows).
-    bool sameHarpDisplay (const HarpDisplay& a, const HarpDisplay& b) noexcept;
+    // True while string i still glows visibly (above 1 %) at nowMs: it fades and sways only
+    // then, so the panel needs to repaint it only until it stands still.
+    bool harpStringGlowing (const HarpPanelMemory& memory, int i, double nowMs);
 }

@@ -53,7 +53,7 @@ namespace talv::oska::ui
         }
         const auto now = juce::Time::getMillisecondCounter();
         flash.update (latest.callsTaken, now);
-        if (! sameTowerDisplay (latest, display) || flash.accented (latest, selected, now) != paintedAccent)
+        if (! sameTowerPanel (latest, display, selected) || flash.accented (latest, selected, now) != paintedAccent)
             repaint();
     }
 

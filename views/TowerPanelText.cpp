@@ -146,7 +146,7 @@ namespace talv::oska::ui
             || (uint32_t) (now - flashAt) < flashMilliseconds;
     }
 
-    bool sameTowerDisplay (const TowerDisplay& a, const TowerDisplay& b) noexcept
+    bool sameTowerPanel (const TowerDisplay& a, const TowerDisplay& b, int selected) noexcept
     {
         auto sameRinger = [] (const RingerDisplay& x, const RingerDisplay& y)
         {
@@ -167,8 +167,9 @@ namespace talv::oska::ui
             return false;
 
         for (int r = 0; r < 4; ++r)
-            if (! sameRinger (a.ringers[r], b.ringers[r]))
+            if (a.ringers[r].on != b.ringers[r].on)
                 return false;
-        return true;
+        const int shown = shownRinger (selected);
+        return sameRinger (a.ringers[shown], b.ringers[shown]);
     }
 }

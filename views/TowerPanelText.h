@@ -34,8 +34,9 @@ namespace talv::oska::ui
     // untrusted: a count past its array must not be followed).
     int shownBellCount (const TowerDisplay& display) noexcept;
 
-    // Whether two copies of the display block draw the same panel (every field it shows).
-    bool sameTowerDisplay (const TowerDisplay& a, const TowerDisplay& b) noexcept;
+    // Whether two copies of the display block draw the same panel showing ringer `selected`:
+    // every field it shows (of the other ringers only whether they are on, for their tabs).
+    bool sameTowerPanel (const TowerDisplay& a, const TowerDisplay& b, int selected) noexcept;
 
     // The selected ringer clamped to 0..3.
     int shownRinger (int selected) noexcept;

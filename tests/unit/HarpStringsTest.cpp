@@ -176,43 +176,25 @@ TEST (HarpStrings, AStruckStringGlowsTowardItsHandsColourAndTheCanonAddsAHalo)
     EXPECT_NEAR (harpSwayX (100.0f, 5.0f, 3, 0.7, 0.5f), 100.0f + 5.0f * (float) std::sin (3.0 + 52.0 * 0.7), 1e-4);
 }
 
-// The panel keeps repainting while a string visibly glows and sways, and stops once all stand
-// still: a glow counts until it falls to 1 % (about 1 s for a hand, 1.4 s for the canon).
-TEST (HarpStrings, ThePanelAnimatesOnlyWhileAStringStillGlows)
+// The panel repaints a string while it visibly glows and sways, and stops once it stands still:
+// a glow counts until it falls to 1 % (about 1 s for a hand, 1.4 s for the canon).
+TEST (HarpStrings, AStringAnimatesOnlyWhileItStillGlows)
 {
     HarpPanelMemory memory;
-    EXPECT_FALSE (harpPanelGlowing (memory, 8, 10000.0));
+    EXPECT_FALSE (harpStringGlowing (memory, 2, 10000.0));
 
     memory.glowStart[0][2] = 10000.0;   // the hand strikes string 3
-    EXPECT_TRUE (harpPanelGlowing (memory, 8, 10000.0));
-    EXPECT_TRUE (harpPanelGlowing (memory, 8, 10900.0));
-    EXPECT_FALSE (harpPanelGlowing (memory, 8, 11100.0));
-    EXPECT_FALSE (harpPanelGlowing (memory, 2, 10000.0));   // past the strings shown
+    EXPECT_TRUE (harpStringGlowing (memory, 2, 10000.0));
+    EXPECT_TRUE (harpStringGlowing (memory, 2, 10900.0));
+    EXPECT_FALSE (harpStringGlowing (memory, 2, 11100.0));
+    EXPECT_FALSE (harpStringGlowing (memory, 3, 10000.0));   // only the string struck
+
+    memory.glowStart[1][2] = 10500.0;   // the left hand strikes it again later
+    EXPECT_TRUE (harpStringGlowing (memory, 2, 11100.0));
 
     memory.glowStart[2][7] = 10000.0;   // the canon fades more slowly
-    EXPECT_TRUE (harpPanelGlowing (memory, 8, 11300.0));
-    EXPECT_FALSE (harpPanelGlowing (memory, 8, 11500.0));
-}
-
-TEST (HarpStrings, ACopyOfTheBlockDiffersWhenAnythingThePanelDrawsChanged)
-{
-    HarpDisplay base;
-    base.stringCount = 6;
-    EXPECT_TRUE (sameHarpDisplay (base, base));
-
-    const std::pair<const char*, void (*) (HarpDisplay&)> changes[] {
-        { "a strike",      [] (HarpDisplay& d) { d.hits[2][5] = 1; } },
-        { "the arc",       [] (HarpDisplay& d) { d.arcPhase = 0.5f; } },
-        { "a lane step",   [] (HarpDisplay& d) { d.lanePos[6] = 3; } },
-        { "the current",   [] (HarpDisplay& d) { d.current = 2; } },
-        { "frozen",        [] (HarpDisplay& d) { d.frozen = 1; } },
-        { "a passed key",  [] (HarpDisplay& d) { d.passedOutside = 1; } },
-        { "the mode",      [] (HarpDisplay& d) { d.mode = 3; } },
-    };
-    for (const auto& [what, change] : changes)
-    {
-        auto changed = base;
-        change (changed);
-        EXPECT_FALSE (sameHarpDisplay (base, changed)) << what;
-    }
+    EXPECT_TRUE (harpStringGlowing (memory, 7, 11300.0));
+    EXPECT_FALSE (harpStringGlowing (memory, 7, 11500.0));
+    EXPECT_FALSE (harpStringGlowing (memory, 48, 10000.0));  // past the strings kept
+    EXPECT_FALSE (harpStringGlowing (memory, -1, 10000.0));
 }

@@ -370,27 +370,35 @@ TEST (TowerPanelGeometry, TextLinesUnderTheRows)
     expectRect (towerSecondLineBox (10, 10), 16.0f, 8.0f, 0.0f, 0.0f);
 }
 
-// The panel repaints only when a new copy of the block differs from the one it painted: every
-// field it draws must count, down to one bell of one row deep in the ring.
+// The panel repaints only when a new copy of the block differs from the one it painted in what
+// it draws: every field of the ringer it shows, down to one bell of one row deep in the ring, and
+// of the other ringers only whether they are on (their tabs).
 TEST (TowerPanelText, ACopyDiffersWhenAnythingThePanelDrawsChanged)
 {
     const auto base = ringingBlock();
-    EXPECT_TRUE (sameTowerDisplay (base, ringingBlock()));
+    EXPECT_TRUE (sameTowerPanel (base, ringingBlock(), 0));
 
-    const std::pair<const char*, void (*) (TowerDisplay&)> changes[] {
-        { "a bell",           [] (TowerDisplay& d) { d.bell[2] = 69; } },
-        { "the day",          [] (TowerDisplay& d) { d.dayPosition = 0.25f; } },
-        { "a call taken",     [] (TowerDisplay& d) { ++d.callsTaken; } },
-        { "a call waiting",   [] (TowerDisplay& d) { d.ringers[0].pendingCall = 1; } },
-        { "the place",        [] (TowerDisplay& d) { d.ringers[0].place = 2; } },
-        { "a row deep in",    [] (TowerDisplay& d) { d.ringers[0].rows[40][3] = 7; } },
-        { "a row's length",   [] (TowerDisplay& d) { d.ringers[0].rowLengths[63] = 5; } },
-        { "the last ringer",  [] (TowerDisplay& d) { d.ringers[3].touchIndex = 1; } },
+    const std::tuple<const char*, void (*) (TowerDisplay&), bool> changes[] {
+        { "a bell",                 [] (TowerDisplay& d) { d.bell[2] = 69; },                true },
+        { "the day",                [] (TowerDisplay& d) { d.dayPosition = 0.25f; },         true },
+        { "a call taken",           [] (TowerDisplay& d) { ++d.callsTaken; },                true },
+        { "a call waiting",         [] (TowerDisplay& d) { d.ringers[0].pendingCall = 1; },  true },
+        { "the place",              [] (TowerDisplay& d) { d.ringers[0].place = 2; },        true },
+        { "a row deep in",          [] (TowerDisplay& d) { d.ringers[0].rows[40][3] = 7; },  true },
+        { "a row's length",         [] (TowerDisplay& d) { d.ringers[0].rowLengths[63] = 5; }, true },
+        { "another ringer's tab",   [] (TowerDisplay& d) { d.ringers[3].on = 1; },           true },
+        { "another ringer's rows",  [] (TowerDisplay& d) { d.ringers[2].rows[0][0] = 3; },   false },
+        { "another ringer's call",  [] (TowerDisplay& d) { d.ringers[1].pendingCall = 2; },  false },
     };
-    for (const auto& [what, change] : changes)
+    for (const auto& [what, change, differs] : changes)
     {
         auto changed = base;
         change (changed);
-        EXPECT_FALSE (sameTowerDisplay (base, changed)) << what;
+        EXPECT_EQ (! sameTowerPanel (base, changed, 0), differs) << what;
     }
+
+    // Shown on ringer C, its rows count.
+    auto other = base;
+    other.ringers[2].rows[0][0] = 3;
+    EXPECT_FALSE (sameTowerPanel (base, other, 2));
 }
