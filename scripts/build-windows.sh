@@ -24,9 +24,6 @@ say() { echo "[build-windows $(( $(date +%s) - started ))s] $*"; }
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt_install() {
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$@" >/dev/null
-}
 
 # --- 1. Packages --------------------------------------------------------------------------------
 # The -posix MinGW compiler: the -win32 one has no std::mutex. libgtest-dev brings the GoogleTest
@@ -36,15 +33,7 @@ apt_install() {
 packages=(cmake ninja-build ccache juce-modules-source libgtest-dev
           mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
           wine64 xvfb xauth x11-utils xdotool imagemagick dpkg-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    say "installing ${missing[*]}"
-    $sudo apt-get update -qq
-    apt_install "${missing[@]}"
-fi
+"$repo/scripts/install-packages.sh" "${packages[@]}"
 
 # --- 2. Static libpng and libjpeg-turbo for MinGW (Debian ships neither) -------------------------
 # The stamp names the compiler, the toolchain file and this recipe: a change to any rebuilds them.

@@ -22,16 +22,7 @@ out="${TOUR_OUT:-$root/${TALV_OSKA_BUILD_DIR:-build}/tour}"
 [ -x "$app" ] || { echo "no standalone program at $app (run scripts/build.sh)"; exit 1; }
 
 packages=(xvfb xauth x11-utils xdotool imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-packages.sh" "${packages[@]}"
 
 mkdir -p "$out"
 export TOUR_APP="$app" TOUR_OUT="$out"
