@@ -138,6 +138,15 @@ namespace
         return editor;
     }
 
+    // An editor in a skin (0 TALV, 1 SPACE) at a size in percent of the design size.
+    std::unique_ptr<TalvOskaEditor> openEditor (TalvOskaProcessor& processor, int skin, int percent)
+    {
+        auto editor = openEditor (processor);
+        editor->applySkin (skin == 0 ? talv::oska::Skin::talv : talv::oska::Skin::space);
+        editor->setSize (juce::roundToInt (10.0f * (float) percent), juce::roundToInt (6.4f * (float) percent));
+        return editor;
+    }
+
     // Shows a view in an open editor: the harp page and its sub-page, or a panel over the tower page.
     void showView (TalvOskaEditor& e, TalvOskaProcessor& p, View v)
     {
@@ -181,9 +190,7 @@ namespace
         TempHome home;
         TalvOskaProcessor processor;
         processor.stopTimer();
-        auto editor = openEditor (processor);
-        editor->applySkin (skin == 0 ? talv::oska::Skin::talv : talv::oska::Skin::space);
-        editor->setSize (juce::roundToInt (10.0f * (float) percent), juce::roundToInt (6.4f * (float) percent));
+        auto editor = openEditor (processor, skin, percent);
         showView (*editor, processor, view);
 
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
@@ -252,9 +259,7 @@ namespace
         TempHome home;
         TalvOskaProcessor processor;
         processor.stopTimer();
-        auto editor = openEditor (processor);
-        editor->applySkin (skin == 0 ? talv::oska::Skin::talv : talv::oska::Skin::space);
-        editor->setSize (juce::roundToInt (10.0f * (float) percent), juce::roundToInt (6.4f * (float) percent));
+        auto editor = openEditor (processor, skin, percent);
         editor->timerCallback();
 
         const float scale = (float) percent / 100.0f;
