@@ -1,5 +1,6 @@
 #include "views/HarpPanel.h"
 #include "views/HarpPanelText.h"
+#include "views/OnScreen.h"
 #include "editor/look/Drawing.h"
 #include "editor/look/Skin.h"
 #include "engine/Harmony.h"
@@ -89,7 +90,7 @@ namespace talv::morvatek::ui
 
     void HarpPanel::timerCallback()
     {
-        if (! isShowing())
+        if (! talv::oska::ui::onScreen (*this))
             return;
 
         const double now = clock();
