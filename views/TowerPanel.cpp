@@ -142,6 +142,8 @@ namespace talv::oska::ui
         for (int i = 0; i < 4; ++i)
         {
             const auto box = ringerTabBox (getWidth(), i);
+            if (! g.clipRegionIntersects (box))
+                continue;
             const bool isSelected = i == selected;
             g.setColour (inkColour (ringerTabFill (isSelected)));
             g.fillRoundedRectangle (box.toFloat(), 2.0f);
@@ -163,6 +165,8 @@ namespace talv::oska::ui
         for (int i = 0; i < bellCount; ++i)
         {
             const auto spot = bellSpot (getWidth(), bellCount, i);
+            if (! g.clipRegionIntersects (spot.circle.getUnion (spot.nameBox).expanded (2.0f).getSmallestIntegerContainer()))
+                continue;
             const auto inks = bellInks (i, bellCount, bellStruckLast (ringer, i));
 
             g.setColour (inkColour (inks.fill));
@@ -182,30 +186,32 @@ namespace talv::oska::ui
         const auto& ringer = display.ringers[shownRinger (selected)];
         const auto rows = towerRowsLayout (getHeight(), ringer.rowCount);
         const float spacing = bellSpacing (getWidth(), bellCount);
-        // Only the rows whose lines reach into what is repainted (often just the place marker).
-        const int width = getWidth();
-        const auto spans = rowsCrossing (rows, [&g, width] (float top, float bottom)
-        {
-            return g.clipRegionIntersects (juce::Rectangle<float> (0.0f, top, (float) width, bottom - top).getSmallestIntegerContainer());
-        });
 
-        // The treble last, on top of the others.
-        for (int b = bellCount - 1; b >= 0; --b)
+        // The lines change once a row, the place marker over them on every strike: the lines are
+        // kept as a picture, stroked again only when the rows on screen change.
+        const auto box = rowLinesBox (getWidth(), rows);
+        if (g.clipRegionIntersects (box))
         {
-            juce::Path path;
-            for (const auto span : spans)
-                for (const auto& run : bellLineRuns (ringer, rows, spacing, b, span))
+            rowLines.draw (g, box, juce::String (bellCount) + rowLinesKey (ringer, rows), [&] (juce::Graphics& lg)
+            {
+                // The treble last, on top of the others.
+                for (int b = bellCount - 1; b >= 0; --b)
                 {
-                    path.startNewSubPath (run.front());
-                    for (size_t k = 1; k < run.size(); ++k)
-                        path.lineTo (run[k]);
-                }
-            if (path.isEmpty())
-                continue;
+                    juce::Path path;
+                    for (const auto& run : bellLineRuns (ringer, rows, spacing, b))
+                    {
+                        path.startNewSubPath (run.front());
+                        for (size_t k = 1; k < run.size(); ++k)
+                            path.lineTo (run[k]);
+                    }
+                    if (path.isEmpty())
+                        continue;
 
-            const auto stroke = bellLineStroke (b, bellCount);
-            g.setColour (inkColour (stroke.ink));
-            g.strokePath (path, juce::PathStrokeType (stroke.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                    const auto stroke = bellLineStroke (b, bellCount);
+                    lg.setColour (inkColour (stroke.ink));
+                    lg.strokePath (path, juce::PathStrokeType (stroke.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                }
+            });
         }
 
         if (const auto centre = placeMarkerCentre (ringer, rows, spacing))
@@ -220,12 +226,15 @@ namespace talv::oska::ui
         const auto& p = currentPalette();
         g.setFont (plainFont (14.0f));
 
-        g.setColour (p[Colours::text]);
-        g.drawText (towerStatusLine (display, selected), towerStatusBox (getWidth(), getHeight()),
-                    juce::Justification::centredLeft, true);
-
-        g.setColour (shownAccent ? p[Colours::accent] : labelColour());
-        g.drawText (towerSecondLine (display, selected), towerSecondLineBox (getWidth(), getHeight()),
-                    juce::Justification::centredLeft, true);
+        if (const auto box = towerStatusBox (getWidth(), getHeight()); g.clipRegionIntersects (box.getSmallestIntegerContainer()))
+        {
+            g.setColour (p[Colours::text]);
+            g.drawText (towerStatusLine (display, selected), box, juce::Justification::centredLeft, true);
+        }
+        if (const auto box = towerSecondLineBox (getWidth(), getHeight()); g.clipRegionIntersects (box.getSmallestIntegerContainer()))
+        {
+            g.setColour (shownAccent ? p[Colours::accent] : labelColour());
+            g.drawText (towerSecondLine (display, selected), box, juce::Justification::centredLeft, true);
+        }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/look/PaintedLayer.h"
 #include "engine/TowerDisplay.h"
 #include "views/TowerPanelText.h"
 
@@ -46,6 +47,7 @@ namespace talv::oska::ui
         int selected = 0;
         CallFlash flash;
         bool shownAccent = false;   // the second line's accent with the copy of the block
+        talv::oska::PaintedLayer rowLines { false };   // the bells' lines through the rows
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TowerPanel)
     };

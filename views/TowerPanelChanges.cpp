@@ -7,25 +7,28 @@
 
 namespace talv::oska::ui
 {
-    namespace
+    juce::String rowLinesKey (const RingerDisplay& ringer, const RowsLayout& rows)
     {
-        // Whether the visible rows draw the same lines: as many rows at the same height, each
-        // holding the same bells in the same places (a ring that moved on by a row of the same
-        // bells draws the same).
-        bool sameRows (const RingerDisplay& a, const RowsLayout& la, const RingerDisplay& b, const RowsLayout& lb) noexcept
+        const int visible = std::clamp (rows.visible, 0, 64);
+        juce::String key;
+        key.preallocateBytes ((size_t) (visible * 9 + 16));
+        key << visible << ' ' << rows.rowHeight << ' ';
+        for (int j = 0; j < visible; ++j)
         {
-            if (la.visible != lb.visible || la.rowHeight != lb.rowHeight)
-                return false;
-            for (int j = 0; j < la.visible; ++j)
-            {
-                const int sa = la.slot (j), sb = lb.slot (j);
-                const int length = std::min ((int) a.rowLengths[sa], 8);
-                if (length != std::min ((int) b.rowLengths[sb], 8)
-                    || ! std::equal (a.rows[sa], a.rows[sa] + length, b.rows[sb]))
-                    return false;
-            }
-            return true;
+            const int slot = rows.slot (j);
+            const int length = std::min ((int) ringer.rowLengths[slot], 8);
+            // Only bells 0..7 have lines; any other entry holds a place and draws nothing.
+            for (int p = 0; p < length; ++p)
+                key << (ringer.rows[slot][p] < 8 ? (juce::juce_wchar) ('0' + ringer.rows[slot][p]) : (juce::juce_wchar) '-');
+            key << '.';
         }
+        return key;
+    }
+
+    juce::Rectangle<int> rowLinesBox (int panelWidth, const RowsLayout& rows) noexcept
+    {
+        return juce::Rectangle<float> (16.0f, rows.top, towerPanelInnerWidth (panelWidth), std::max (rows.height, 0.0f))
+            .expanded (2.0f).getSmallestIntegerContainer();
     }
 
     juce::RectangleList<int> towerPanelChanges (const TowerPanelShown& before, const TowerPanelShown& after,
@@ -62,9 +65,9 @@ namespace talv::oska::ui
             const auto la = towerRowsLayout (panelHeight, a.rowCount);
             const auto lb = towerRowsLayout (panelHeight, b.rowCount);
             const float spacing = bellSpacing (panelWidth, bellCount);
-            if (! sameRows (a, la, b, lb))
+            if (rowLinesKey (a, la) != rowLinesKey (b, lb))
             {
-                add ({ 16.0f, lb.top, towerPanelInnerWidth (panelWidth), lb.height });
+                add (rowLinesBox (panelWidth, lb).toFloat());
             }
             else
             {

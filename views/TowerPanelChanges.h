@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TowerDisplay.h"
+#include "views/TowerPanelGeometry.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -9,6 +10,14 @@
 // its rows only once a row, and a whole repaint of a see-through panel repaints the page behind.
 namespace talv::oska::ui
 {
+    // Everything the bells' lines through the visible rows are drawn from, as text: the rows on
+    // screen, their height and, for each, its bells in place order. Two copies draw the same
+    // lines when their keys are equal (a ring moved on by a row of the same bells draws the same).
+    juce::String rowLinesKey (const RingerDisplay& ringer, const RowsLayout& rows);
+
+    // The area the bells' lines through the rows can touch (their strokes included).
+    juce::Rectangle<int> rowLinesBox (int panelWidth, const RowsLayout& rows) noexcept;
+
     // What the panel shows of one copy: the block, the ringer tab selected and whether the second
     // line is in the accent colour.
     struct TowerPanelShown

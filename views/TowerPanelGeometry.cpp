@@ -104,34 +104,9 @@ namespace talv::oska::ui
         return rows;
     }
 
-    std::vector<RowSpan> rowsCrossing (const RowsLayout& rows, const std::function<bool (float top, float bottom)>& shown)
-    {
-        std::vector<RowSpan> spans;
-        const int visible = std::clamp (rows.visible, 0, 64);
-        bool needed[64 + 4] = {};
-        for (int j = 0; j < visible; ++j)
-        {
-            const float centre = rows.rowCentre (j);
-            if (shown (centre - rows.rowHeight - 2.0f, centre + rows.rowHeight + 2.0f))
-                for (int k = std::max (j - 2, 0); k <= std::min (j + 2, visible - 1); ++k)
-                    needed[k] = true;
-        }
-        for (int j = 0; j < visible; ++j)
-        {
-            if (! needed[j])
-                continue;
-            if (! spans.empty() && spans.back().end == j)
-                spans.back().end = j + 1;
-            else
-                spans.push_back ({ j, j + 1 });
-        }
-        return spans;
-    }
-
     std::vector<std::vector<juce::Point<float>>> bellLineRuns (const RingerDisplay& ringer,
                                                                 const RowsLayout& rows,
-                                                                float spacing, int bell,
-                                                                RowSpan span)
+                                                                float spacing, int bell)
     {
         std::vector<std::vector<juce::Point<float>>> runs;
         std::vector<juce::Point<float>> run;
@@ -143,7 +118,7 @@ namespace talv::oska::ui
             run.clear();
         };
 
-        for (int j = std::max (span.first, 0); j < std::min (span.end, rows.visible); ++j)
+        for (int j = 0; j < rows.visible; ++j)
         {
             const int slot = rows.slot (j);
             const int length = std::min ((int) ringer.rowLengths[slot], 8);

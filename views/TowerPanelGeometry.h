@@ -4,7 +4,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -83,28 +82,13 @@ namespace talv::oska::ui
     };
     RowsLayout towerRowsLayout (int panelHeight, int rowCount) noexcept;
 
-    // Visible rows first .. end - 1.
-    struct RowSpan
-    {
-        int first = 0;
-        int end = 64;
-    };
-
-    // The stretches of visible rows whose lines can reach into what is repainted, `shown` telling
-    // whether anything between two heights is (a repaint's clip region): a row counts when
-    // anything within a row's height and two units of its centre is shown, and each stretch takes
-    // two more rows on either side, so a line cut there ends more than a stroke's width outside
-    // and draws the same pixels inside as the whole line. In order, apart.
-    std::vector<RowSpan> rowsCrossing (const RowsLayout& rows, const std::function<bool (float top, float bottom)>& shown);
-
-    // The line of bell b down the visible rows (or those of `span`): runs of points, one run per
-    // stretch of rows that hold the bell (a row without it, or an empty row, ends a run). A lone
-    // point draws no line and is left out, so every run has two points or more. Row lengths are
-    // read no further than 8 places.
+    // The line of bell b down the visible rows: runs of points, one run per stretch of rows that
+    // hold the bell (a row without it, or an empty row, ends a run). A lone point draws no line
+    // and is left out, so every run has two points or more. Row lengths are read no further
+    // than 8 places.
     std::vector<std::vector<juce::Point<float>>> bellLineRuns (const RingerDisplay& ringer,
                                                                 const RowsLayout& rows,
-                                                                float spacing, int bell,
-                                                                RowSpan span = {});
+                                                                float spacing, int bell);
 
     // How bell b's line is stroked.
     struct LineStroke

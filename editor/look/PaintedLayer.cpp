@@ -21,7 +21,9 @@ namespace talv::oska
             || shownArea != area || shownScale != scale || skin != currentSkin() || shownKey != key)
         {
             if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
-                image = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+                image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+            else if (! opaque)
+                image.clear (image.getBounds());
             shownArea = area;
             shownScale = scale;
             skin = currentSkin();
