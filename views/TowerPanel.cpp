@@ -185,36 +185,13 @@ namespace talv::oska::ui
     {
         const auto& ringer = display.ringers[shownRinger (selected)];
         const auto rows = towerRowsLayout (getHeight(), ringer.rowCount);
-        const float spacing = bellSpacing (getWidth(), bellCount);
 
         // The lines change once a row, the place marker over them on every strike: the lines are
-        // kept as a picture, stroked again only when the rows on screen change.
-        const auto box = rowLinesBox (getWidth(), rows);
-        if (g.clipRegionIntersects (box))
-        {
-            rowLines.draw (g, box, juce::String (bellCount) + rowLinesKey (ringer, rows), [&] (juce::Graphics& lg)
-            {
-                // The treble last, on top of the others.
-                for (int b = bellCount - 1; b >= 0; --b)
-                {
-                    juce::Path path;
-                    for (const auto& run : bellLineRuns (ringer, rows, spacing, b))
-                    {
-                        path.startNewSubPath (run.front());
-                        for (size_t k = 1; k < run.size(); ++k)
-                            path.lineTo (run[k]);
-                    }
-                    if (path.isEmpty())
-                        continue;
+        // kept as a picture, drawn again (or moved up) only when the rows on screen change.
+        if (g.clipRegionIntersects (rowLinesBox (getWidth(), rows)))
+            rowLines.draw (g, ringer, rows, getWidth(), bellCount);
 
-                    const auto stroke = bellLineStroke (b, bellCount);
-                    lg.setColour (inkColour (stroke.ink));
-                    lg.strokePath (path, juce::PathStrokeType (stroke.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-                }
-            });
-        }
-
-        if (const auto centre = placeMarkerCentre (ringer, rows, spacing))
+        if (const auto centre = placeMarkerCentre (ringer, rows, bellSpacing (getWidth(), bellCount)))
         {
             g.setColour (currentPalette()[Colours::accent]);
             g.fillEllipse (juce::Rectangle<float> (7.0f, 7.0f).withCentre (*centre));

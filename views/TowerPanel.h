@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/look/PaintedLayer.h"
 #include "engine/TowerDisplay.h"
+#include "views/RowLinesPicture.h"
 #include "views/TowerPanelText.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -47,7 +47,7 @@ namespace talv::oska::ui
         int selected = 0;
         CallFlash flash;
         bool shownAccent = false;   // the second line's accent with the copy of the block
-        talv::oska::PaintedLayer rowLines { false };   // the bells' lines through the rows
+        RowLinesPicture rowLines;   // the bells' lines through the rows
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TowerPanel)
     };

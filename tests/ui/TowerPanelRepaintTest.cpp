@@ -11,8 +11,8 @@
 // The tower panel repaints only the parts whose drawing changed and keeps the bells' lines as a
 // picture. Both are checked against a real tower ringing: after each tick's worth of audio, every
 // pixel that differs from the panel's last paint lies inside the areas the change repaints (a
-// part left alone would otherwise go stale on screen), and the panel that kept its picture draws
-// exactly what a new panel draws from the same block.
+// part left alone would otherwise go stale on screen), and the panel that kept its picture (and
+// moved it up with the rows) draws what a new panel draws from the same block.
 
 using namespace talv::oska::ui;
 
@@ -38,6 +38,14 @@ namespace
         {
             const juce::SpinLock::ScopedLockType lock (h.processor.tower.towerDisplayLock);
             return h.processor.tower.towerDisplay;
+        }
+
+        // The largest difference of a colour channel (a picture moved up by whole pixels may round
+        // a blend one level apart from the same lines stroked where they are now).
+        static int apart (juce::Colour a, juce::Colour b)
+        {
+            return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                               std::abs (a.getBlue() - b.getBlue()) });
         }
 
         // A panel off screen draws the latest block.
@@ -78,7 +86,7 @@ TEST_F (RingingTower, ChangedPixelsLieInTheRepaintedAreasAndTheKeptLinesAreNever
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 572; ++x)
             {
-                if (now.getPixelAt (x, y) != drawnAnew.getPixelAt (x, y))
+                if (apart (now.getPixelAt (x, y), drawnAnew.getPixelAt (x, y)) > 2)
                     ++differing;
                 if (now.getPixelAt (x, y) != shown.getPixelAt (x, y) && ! areas.containsPoint ({ x, y }))
                     ++stale;
