@@ -71,7 +71,8 @@ namespace pictures
     }
 
     // How many pixels of two pictures differ by more than `tolerance` in any channel, alpha
-    // included (every pixel when their sizes differ).
+    // included, as stored (premultiplied: a nearly clear pixel's colour counts for little), or
+    // every pixel when their sizes differ.
     inline int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0)
     {
         if (a.getBounds() != b.getBounds())
@@ -82,7 +83,7 @@ namespace pictures
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
             {
-                const auto ca = da.getPixelColour (x, y), cb = db.getPixelColour (x, y);
+                const auto ca = da.getPixelColour (x, y).getPixelARGB(), cb = db.getPixelColour (x, y).getPixelARGB();
                 const int most = std::max ({ std::abs (ca.getAlpha() - cb.getAlpha()), std::abs (ca.getRed() - cb.getRed()),
                                              std::abs (ca.getGreen() - cb.getGreen()), std::abs (ca.getBlue() - cb.getBlue()) });
                 n += most > tolerance ? 1 : 0;
