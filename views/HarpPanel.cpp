@@ -103,7 +103,8 @@ namespace talv::morvatek::ui
         }
         glidesOnTicks = true;
 
-        const auto areas = shownValid ? harpPanelChanges (shown, now) : juce::RectangleList<int> (getLocalBounds());
+        const auto areas = shownValid ? harpPanelChanges (shown, now, talv::oska::plainFont (14.0f))
+                                      : juce::RectangleList<int> (getLocalBounds());
         for (const auto& area : areas)
             repaint (area);
 
@@ -141,12 +142,10 @@ namespace talv::morvatek::ui
 
         // 2. The settings words along the bottom. Here and below, a part a repaint does not reach
         // is skipped: most ticks repaint a few strings, the marker or the words.
-        const int wordsBand = std::min (h, 30);
         g.setFont (body);
         g.setColour (noteColour (p));
         if (g.clipRegionIntersects (harpWordsArea (w, h)))
-            g.drawFittedText (harpSettingsWords (display, processor.harpRaw[HarpIndex::rate]->load()),
-                              { 16, h - wordsBand, std::max (0, w - 32), std::max (0, wordsBand - 8) },
+            g.drawFittedText (harpSettingsWords (display, processor.harpRaw[HarpIndex::rate]->load()), harpWordsBox (w, h),
                               juce::Justification::centredLeft, 1, 0.8f);
 
         // 3. The hint.

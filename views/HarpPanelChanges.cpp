@@ -1,6 +1,7 @@
 #include "views/HarpPanelChanges.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talv::morvatek::ui
 {
@@ -26,6 +27,50 @@ namespace talv::morvatek::ui
         return { 0, height - band, width, band };
     }
 
+    juce::Rectangle<int> harpWordsBox (int width, int height)
+    {
+        const int band = std::min (height, 30);
+        return { 16, height - band, std::max (0, width - 32), std::max (0, band - 8) };
+    }
+
+    juce::Rectangle<int> harpWordsChange (const juce::Font& font, const juce::String& before, const juce::String& after,
+                                          int width, int height)
+    {
+        // Laid out as the paint's drawFittedText lays them out.
+        const auto box = harpWordsBox (width, height).toFloat();
+        auto layOut = [&font, &box] (const juce::String& text)
+        {
+            juce::GlyphArrangement arrangement;
+            arrangement.addFittedText (font, text, box.getX(), box.getY(), box.getWidth(), box.getHeight(),
+                                       juce::Justification::centredLeft, 1, 0.8f);
+            return arrangement;
+        };
+        auto a = layOut (before), b = layOut (after);   // (getGlyph is not const)
+
+        juce::Rectangle<float> changed;
+        auto add = [&changed] (juce::Rectangle<float> glyph) { changed = changed.isEmpty() ? glyph : changed.getUnion (glyph); };
+        for (int i = 0; i < std::max (a.getNumGlyphs(), b.getNumGlyphs()); ++i)
+        {
+            const bool inA = i < a.getNumGlyphs(), inB = i < b.getNumGlyphs();
+            if (inA && inB && a.getGlyph (i).getCharacter() == b.getGlyph (i).getCharacter()
+                && a.getGlyph (i).getBounds() == b.getGlyph (i).getBounds())
+                continue;
+            if (inA && ! a.getGlyph (i).isWhitespace())
+                add (a.getGlyph (i).getBounds());
+            if (inB && ! b.getGlyph (i).isWhitespace())
+                add (b.getGlyph (i).getBounds());
+        }
+
+        if (changed.isEmpty())
+            return {};
+
+        // A letter's ink may lean a little past its box.
+        const auto band = harpWordsArea (width, height);
+        return juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (changed.getX()) - 3, band.getY(),
+                                                         (int) std::ceil (changed.getRight()) + 3, band.getBottom())
+            .getIntersection (band);
+    }
+
     juce::Rectangle<int> harpStringsBand (int width, int height)
     {
         // The first string's top is the highest whatever their number (the neck runs 3 above it,
@@ -35,7 +80,8 @@ namespace talv::morvatek::ui
             .getSmallestIntegerContainer();
     }
 
-    juce::RectangleList<int> harpPanelChanges (const HarpPanelShown& before, const HarpPanelShown& after)
+    juce::RectangleList<int> harpPanelChanges (const HarpPanelShown& before, const HarpPanelShown& after,
+                                               const juce::Font& wordsFont)
     {
         juce::RectangleList<int> areas;
         const int w = after.width, h = after.height;
@@ -48,7 +94,7 @@ namespace talv::morvatek::ui
         }
 
         if (before.words != after.words)
-            areas.add (harpWordsArea (w, h));
+            areas.add (harpWordsChange (wordsFont, before.words, after.words, w, h));
 
         const int n = std::min ((int) after.stringCount, kHarpMaxStrings);
         const auto geo = harpStringGeometry (w, h, n);

@@ -33,8 +33,16 @@ namespace talv::morvatek::ui
     // What the marker can touch when drawn at x on string `current` (its halo).
     juce::Rectangle<int> harpMarkerArea (const HarpStringGeometry&, int current, float x);
 
-    // The settings words along the bottom.
+    // The settings words along the bottom: the band they sit in, and the box they are fitted
+    // into (on one line, squeezed to 80 % at most).
     juce::Rectangle<int> harpWordsArea (int width, int height);
+    juce::Rectangle<int> harpWordsBox (int width, int height);
+
+    // The part of the words' band that shows other letters when the words `before` become
+    // `after` in that font: every letter that differs or moved, in either, as high as the band.
+    // Empty when both are laid out alike.
+    juce::Rectangle<int> harpWordsChange (const juce::Font&, const juce::String& before, const juce::String& after,
+                                          int width, int height);
 
     // Everything the strings draw across the panel: the neck over their tops, the strings, their
     // names, the base line and the marker, whatever their number, in a panel of that size.
@@ -42,8 +50,10 @@ namespace talv::morvatek::ui
 
     // The areas to repaint when `after` replaces `before`: the whole panel for a new size,
     // instrument or hint or when either has no strings (its words then fill the middle); else
-    // the words when they changed, the strings' band for a new number of strings, each string
+    // the letters of the words that changed (in `wordsFont`), the strings' band for a new number
+    // of strings, each string
     // whose note or key changed or that glows at either tick, and the marker's old and new place
     // when it moved, showed or hid. Empty when nothing drawn changed.
-    juce::RectangleList<int> harpPanelChanges (const HarpPanelShown& before, const HarpPanelShown& after);
+    juce::RectangleList<int> harpPanelChanges (const HarpPanelShown& before, const HarpPanelShown& after,
+                                               const juce::Font& wordsFont);
 }

@@ -76,10 +76,11 @@ TEST (HarpPanel, FollowsThePlayedHarpKeepsALetGoChordAndDropsItForAPassedChannel
 
 // Each tick repaints only what it changed; what the panel then shows is what a whole paint of it
 // shows, at 100 % and 175 %: strikes that glow and fade, a marker gliding to another string, new
-// notes and keys, more strings, the hand stopping, the glows ending and a hint. The frame is left
-// to the page behind, as on the harp page. The renderer cuts a shape that runs past a repaint's
-// edge a step short there (the neck through a repainted string differs by a level or two in the
-// repaint's last column), so two levels per channel pass; anything left behind differs by far more.
+// notes and keys, new words, more strings, the hand stopping, the glows ending and a hint. The
+// frame is left to the page behind, as on the harp page. The renderer cuts a shape that runs past
+// a repaint's edge a step short there (the neck through a repainted string differs by a level or
+// two in the repaint's last column), so two levels per channel pass; anything left behind differs
+// by far more.
 TEST (HarpPanel, RepaintingOnlyWhatATickChangedShowsWhatAWholePaintShows)
 {
     HarpRig rig;
@@ -112,7 +113,9 @@ TEST (HarpPanel, RepaintingOnlyWhatATickChangedShowsWhatAWholePaintShows)
         { "the hand strikes the fourth", 25.0, [] (HarpDisplay& d) { ++d.hits[0][3]; d.current = 3; ++d.stepsPlayed; } },
         { "the glow fades, the marker glides", 25.0, [] (HarpDisplay&) {} },
         { "the canon and the left hand strike", 25.0, [] (HarpDisplay& d) { ++d.hits[2][0]; ++d.hits[1][5]; } },
-        { "a new note on the fifth string", 25.0, [] (HarpDisplay& d) { d.note[4] = 71; } },
+        { "a new note on the fifth string", 25.0, [] (HarpDisplay& d) { d.note[4] = 71; d.stepsPlayed = 9; } },
+        { "the counter passes 9", 25.0, [] (HarpDisplay& d) { d.stepsPlayed = 10; } },
+        { "the chord is held", 25.0, [] (HarpDisplay& d) { d.holding = 1; ++d.stepsPlayed; } },
         { "the second string becomes a key", 25.0, [] (HarpDisplay& d) { d.inPlayedOctave[1] = 1; } },
         { "nine strings, the hand on the last", 25.0, [&] (HarpDisplay& d) { chord (d, 9); d.current = 8; ++d.hits[0][8]; } },
         { "the marker glides on", 25.0, [] (HarpDisplay&) {} },
