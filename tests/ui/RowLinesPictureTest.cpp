@@ -1,3 +1,4 @@
+#include "ui/Pictures.h"
 #include "editor/look/Skin.h"
 #include "views/RowLinesPicture.h"
 
@@ -41,19 +42,6 @@ namespace
         picture.draw (g, ringer, towerRowsLayout (panelHeight, ringer.rowCount), panelWidth, 6);
         return image;
     }
-
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int worst = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                worst = std::max ({ worst, std::abs (p.getAlpha() - q.getAlpha()), std::abs (p.getRed() - q.getRed()),
-                                    std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()) });
-            }
-        return worst;
-    }
 }
 
 TEST (RowLinesPicture, MovedUpWithTheRowsItLooksStrokedAfresh)
@@ -75,7 +63,7 @@ TEST (RowLinesPicture, MovedUpWithTheRowsItLooksStrokedAfresh)
                 for (int i = 0; i < newRows; ++i)
                     ring.ringRow();
                 RowLinesPicture fresh;
-                EXPECT_LE (largestDifference (render (kept, ring.ringer, scale), render (fresh, ring.ringer, scale)), 2)
+                EXPECT_EQ (pictures::differingPixels (render (kept, ring.ringer, scale), render (fresh, ring.ringer, scale), 2), 0)
                     << newRows << " new rows at row " << ring.ringer.rowCount;
             }
 
@@ -101,7 +89,7 @@ TEST (RowLinesPicture, RowsThatDoNotFollowOnAreStrokedWhole)
     other.rowCount += 1;
     std::swap (other.rows[(other.rowCount - 10) % 64][0], other.rows[(other.rowCount - 10) % 64][1]);
     RowLinesPicture fresh;
-    EXPECT_LE (largestDifference (render (kept, other, 1.0f), render (fresh, other, 1.0f)), 2);
+    EXPECT_EQ (pictures::differingPixels (render (kept, other, 1.0f), render (fresh, other, 1.0f), 2), 0);
     EXPECT_EQ (kept.movedPaints(), 0);
     EXPECT_EQ (kept.wholePaints(), 2);
 }

@@ -1,3 +1,4 @@
+#include "ui/Pictures.h"
 #include "editor/look/Skin.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/EngineHarness.h"
@@ -40,14 +41,6 @@ namespace
             return h.processor.tower.towerDisplay;
         }
 
-        // The largest difference of a colour channel (a picture moved up by whole pixels may round
-        // a blend one level apart from the same lines stroked where they are now).
-        static int apart (juce::Colour a, juce::Colour b)
-        {
-            return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                               std::abs (a.getBlue() - b.getBlue()) });
-        }
-
         // A panel off screen draws the latest block.
         static juce::Image paint (TowerPanel& panel)
         {
@@ -82,17 +75,15 @@ TEST_F (RingingTower, ChangedPixelsLieInTheRepaintedAreasAndTheKeptLinesAreNever
         fresh.setSize (572, 300);
         const auto drawnAnew = paint (fresh);
 
-        int stale = 0, differing = 0;
+        int stale = 0;
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 572; ++x)
-            {
-                if (apart (now.getPixelAt (x, y), drawnAnew.getPixelAt (x, y)) > 2)
-                    ++differing;
                 if (now.getPixelAt (x, y) != shown.getPixelAt (x, y) && ! areas.containsPoint ({ x, y }))
                     ++stale;
-            }
         EXPECT_EQ (stale, 0) << "tick " << tick;
-        EXPECT_EQ (differing, 0) << "tick " << tick;
+        // A picture moved up by whole pixels may round a blend one level apart from the same lines
+        // stroked where they are now.
+        EXPECT_EQ (pictures::differingPixels (now, drawnAnew, 2), 0) << "tick " << tick;
 
         if (rowLinesKey (before.ringers[0], towerRowsLayout (300, before.ringers[0].rowCount))
             != rowLinesKey (after.ringers[0], towerRowsLayout (300, after.ringers[0].rowCount)))
