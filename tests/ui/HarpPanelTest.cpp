@@ -119,6 +119,8 @@ TEST (HarpPanel, RepaintingOnlyWhatATickChangedShowsWhatAWholePaintShows)
         { "the second string becomes a key", 25.0, [] (HarpDisplay& d) { d.inPlayedOctave[1] = 1; } },
         { "nine strings, the hand on the last", 25.0, [&] (HarpDisplay& d) { chord (d, 9); d.current = 8; ++d.hits[0][8]; } },
         { "the marker glides on", 25.0, [] (HarpDisplay&) {} },
+        { "two strings, the marker gliding to the first", 25.0, [&] (HarpDisplay& d) { chord (d, 2); d.current = 0; } },
+        { "three strings", 25.0, [&] (HarpDisplay& d) { chord (d, 3); } },
         { "the hand stops", 25.0, [] (HarpDisplay& d) { d.running = 0; } },
         { "the glows end", 1500.0, [] (HarpDisplay&) {} },
         { "the hand runs again on the first", 25.0, [] (HarpDisplay& d) { d.running = 1; d.current = 0; ++d.hits[0][0]; } },
