@@ -31,8 +31,8 @@ namespace talv::oska::ui
 
     TowerPanel::TowerPanel (TalvOskaProcessor& p) : processor (p)
     {
+        // The first tick takes the first copy of the block (the first frame shows the hint).
         setOpaque (false);
-        copyDisplay();
         startTimer (33);
     }
 
