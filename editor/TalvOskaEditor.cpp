@@ -17,7 +17,6 @@
 #include "engine/LaneFunctions.h"
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
-#include "views/TowerPageGeometry.h"
 
 #include <cmath>
 
@@ -639,8 +638,7 @@ void TalvOskaEditor::timerCallback()
                 if (ViewRules::cardDisplayChanged (before.ringers[r], towerDisplayCopy.ringers[r]))
                     repaintArea (strips[(size_t) r].cardArea.expanded (2));
             if (ViewRules::townDisplayChanged (before, towerDisplayCopy))
-                for (const auto& area : talv::oska::ui::townRowChanges (dayArea, shownTowerRaw[TowerIndex::dayOn], before, towerDisplayCopy))
-                    repaintArea (area);
+                repaintArea (dayArea.expanded (2));
         }
         setToggleIfChanged (takeKey, p.isRecording());
         takeChip.refresh();
