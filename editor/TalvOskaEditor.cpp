@@ -17,6 +17,7 @@
 #include "engine/LaneFunctions.h"
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
+#include "views/TowerPageGeometry.h"
 
 #include <cmath>
 
@@ -638,7 +639,8 @@ void TalvOskaEditor::timerCallback()
                 if (ViewRules::cardDisplayChanged (before.ringers[r], towerDisplayCopy.ringers[r]))
                     repaintArea (strips[(size_t) r].cardArea.expanded (2));
             if (ViewRules::townDisplayChanged (before, towerDisplayCopy))
-                repaintArea (dayArea.expanded (2));
+                for (const auto& area : talv::oska::ui::townRowChanges (dayArea, shownTowerRaw[TowerIndex::dayOn], before, towerDisplayCopy))
+                    repaintArea (area);
         }
         setToggleIfChanged (takeKey, p.isRecording());
         takeChip.refresh();

@@ -50,6 +50,7 @@ public:
         TalvOskaEditor& editor;
         // The backdrop and the module frames, kept as one picture.
         talv::oska::PaintedLayer layer;
+        talv::oska::PaintedLayer townLayer { false };   // the town's bars and the day curve
     };
 
     // The controls of one ringer.

@@ -419,19 +419,20 @@ namespace talv::morvatek::ui
         g.setFont (bodyFont());
         g.setColour (note);
 
-        // 5. Captions under the knobs that show and no panel in front hides.
+        // 5. Captions under the knobs that show and no panel in front hides, where a repaint
+        // reaches them (most repaints are the strings' and the lanes' own).
         const auto covers = coversInFront();
         for (const auto& c : captions)
         {
-            if (! c.control->isVisible() || ! harpCaptionShown (c.control->getBounds(), covers))
-                continue;
             const auto b = c.control->getBounds();
-            g.drawText (c.caption, juce::Rectangle<int> (b.getX() - 18, b.getBottom() + 1, b.getWidth() + 36, 12),
-                        juce::Justification::centred, true);
+            const juce::Rectangle<int> box (b.getX() - 18, b.getBottom() + 1, b.getWidth() + 36, 12);
+            if (! g.clipRegionIntersects (box) || ! c.control->isVisible() || ! harpCaptionShown (b, covers))
+                continue;
+            g.drawText (c.caption, box, juce::Justification::centred, true);
         }
 
         // 6. A dot on TAKE while it records.
-        if (isRecording && isRecording())
+        if (isRecording && isRecording() && g.clipRegionIntersects (takeKey.getBounds()))
         {
             const auto take = takeKey.getBounds();
             g.setColour (p[Col::accent]);

@@ -1,5 +1,7 @@
 #include "views/HarpPanel.h"
+#include "views/HarpPanelChanges.h"
 #include "views/HarpPanelText.h"
+#include "views/OnScreen.h"
 #include "editor/look/Drawing.h"
 #include "editor/look/Skin.h"
 #include "engine/Harmony.h"
@@ -41,40 +43,6 @@ namespace talv::morvatek::ui
         }
     }
 
-    namespace
-    {
-        // What a string occupies on the panel: its line as far as it sways, its halo, the dot on its
-        // top and its name below it.
-        juce::Rectangle<int> harpStringArea (const HarpStringGeometry& geo, int i)
-        {
-            return juce::Rectangle<float>::leftTopRightBottom (geo.x[i] - 18.0f, geo.top[i] - 6.0f,
-                                                              geo.x[i] + 18.0f, geo.bottom + 18.0f)
-                .getSmallestIntegerContainer();
-        }
-
-        // The band the marker moves in: across the panel, from the highest string's marker height to
-        // the lowest's.
-        juce::Rectangle<int> harpMarkerBand (const HarpStringGeometry& geo, int width)
-        {
-            float top = geo.bottom, bottom = 0.0f;
-            for (int i = 0; i < geo.count; ++i)
-            {
-                const float y = geo.top[i] + 0.55f * (geo.bottom - geo.top[i]);
-                top = std::min (top, y);
-                bottom = std::max (bottom, y);
-            }
-            return juce::Rectangle<float>::leftTopRightBottom (0.0f, top - 13.0f, (float) width, bottom + 13.0f)
-                .getSmallestIntegerContainer();
-        }
-
-        // The settings words along the bottom.
-        juce::Rectangle<int> harpWordsArea (int width, int height)
-        {
-            const int band = std::min (height, 30);
-            return { 0, height - band, width, band };
-        }
-    }
-
     HarpPanel::HarpPanel (TalvOskaProcessor& p) : processor (p)
     {
         setOpaque (false);
@@ -89,71 +57,60 @@ namespace talv::morvatek::ui
 
     void HarpPanel::timerCallback()
     {
-        if (! isShowing())
+        if (! talv::oska::ui::onScreen (*this))
             return;
 
-        const double now = clock();
-        poll (now);
-        invalidateChanges (now);
+        tick (clock());
     }
 
-    // Repaints only what changed since the last tick: the whole panel when its strings, hint or
-    // instrument changed; else the settings words when they changed, each string that still
-    // glows and sways (and once more as its glow ends), and the band the marker moves in while it
-    // glides. A panel that repaints whole on every tick costs the host's message thread for what
-    // mostly did not move.
-    void HarpPanel::invalidateChanges (double nowMs)
+    juce::RectangleList<int> HarpPanel::tick (double nowMs)
+    {
+        poll (nowMs);
+        return invalidateChanges (nowMs);
+    }
+
+    // Repaints only what changed since the last tick (harpPanelChanges): the whole panel when its
+    // hint, instrument or size changed or it has no strings; else the words when they changed,
+    // the strings' band when their number changed, each string whose note changed or that still
+    // glows and sways (and once more as its glow ends), and the marker where it was and is while
+    // it glides. The tick glides the marker, so every paint draws it where the last repaint of
+    // its place did.
+    juce::RectangleList<int> HarpPanel::invalidateChanges (double nowMs)
     {
         std::array<float, kHarpParamCount> harp {};
         for (int i = 0; i < kHarpParamCount; ++i)
             harp[(size_t) i] = processor.harpRaw[i]->load();
-        const int instrument = (int) processor.towerRaw[TowerIndex::instrument]->load();
-        const auto words = harpSettingsWords (display, harp[HarpIndex::rate]);
-        const auto hint = harpHint (display, instrument, harp, processor.held.lanes);
+
+        HarpPanelShown now;
+        now.width = getWidth();
+        now.height = getHeight();
+        now.instrument = (int) processor.towerRaw[TowerIndex::instrument]->load();
+        now.words = harpSettingsWords (display, harp[HarpIndex::rate]);
+        now.hint = harpHint (display, now.instrument, harp, processor.held.lanes);
+        now.stringCount = display.stringCount;
+        std::copy (display.note, display.note + kHarpMaxStrings, now.note);
+        std::copy (display.inPlayedOctave, display.inPlayedOctave + kHarpMaxStrings, now.inPlayedOctave);
 
         const int n = std::min ((int) display.stringCount, kHarpMaxStrings);
-        const auto geo = harpStringGeometry (getWidth(), getHeight(), n);
-        const bool markerShown = display.running != 0 && juce::isPositiveAndBelow ((int) display.current, n);
-
-        bool glowing[kHarpMaxStrings] = {};
         for (int i = 0; i < n; ++i)
-            glowing[i] = harpStringGlowing (memory, i, nowMs);
+            now.glowing[i] = harpStringGlowing (memory, i, nowMs);
 
-        const bool whole = ! shown.valid || shown.size != getLocalBounds().getBottomRight()
-                        || display.stringCount != shown.stringCount || instrument != shown.instrument
-                        || hint != shown.hint || markerShown != shown.markerShown
-                        || ! std::equal (display.note, display.note + n, shown.note)
-                        || ! std::equal (display.inPlayedOctave, display.inPlayedOctave + n, shown.inPlayedOctave);
-
-        if (whole)
+        if (display.running != 0 && juce::isPositiveAndBelow ((int) display.current, n))
         {
-            repaint();
+            markerX = harpMarkerStep (markerX, harpStringGeometry (now.width, now.height, n).x[display.current]);
+            now.current = display.current;
+            now.markerX = markerX;
         }
-        else
-        {
-            if (words != shown.words)
-                repaint (harpWordsArea (getWidth(), getHeight()));
+        glidesOnTicks = true;
 
-            for (int i = 0; i < n; ++i)
-                if (glowing[i] || shown.glowing[i])
-                    repaint (harpStringArea (geo, i));
+        const auto areas = shownValid ? harpPanelChanges (shown, now, talv::oska::plainFont (14.0f))
+                                      : juce::RectangleList<int> (getLocalBounds());
+        for (const auto& area : areas)
+            repaint (area);
 
-            if (markerShown && (display.current != shown.current || markerX < 0.0f
-                                || std::abs (geo.x[display.current] - markerX) > 0.1f))
-                repaint (harpMarkerBand (geo, getWidth()));
-        }
-
-        shown.valid = true;
-        shown.size = getLocalBounds().getBottomRight();
-        shown.stringCount = display.stringCount;
-        shown.instrument = instrument;
-        shown.hint = hint;
-        shown.words = words;
-        shown.markerShown = markerShown;
-        shown.current = display.current;
-        std::copy (display.note, display.note + kHarpMaxStrings, shown.note);
-        std::copy (display.inPlayedOctave, display.inPlayedOctave + kHarpMaxStrings, shown.inPlayedOctave);
-        std::copy (glowing, glowing + kHarpMaxStrings, shown.glowing);
+        shown = std::move (now);
+        shownValid = true;
+        return areas;
     }
 
     void HarpPanel::poll (double nowMs)
@@ -183,13 +140,13 @@ namespace talv::morvatek::ui
         if (! frameDrawnBehind)
             paintFrame (g, getLocalBounds().toFloat());
 
-        // 2. The settings words along the bottom.
-        const int wordsBand = std::min (h, 30);
+        // 2. The settings words along the bottom. Here and below, a part a repaint does not reach
+        // is skipped: most ticks repaint a few strings, the marker or the words.
         g.setFont (body);
         g.setColour (noteColour (p));
-        g.drawFittedText (harpSettingsWords (display, processor.harpRaw[HarpIndex::rate]->load()),
-                          { 16, h - wordsBand, std::max (0, w - 32), std::max (0, wordsBand - 8) },
-                          juce::Justification::centredLeft, 1, 0.8f);
+        if (g.clipRegionIntersects (harpWordsArea (w, h)))
+            g.drawFittedText (harpSettingsWords (display, processor.harpRaw[HarpIndex::rate]->load()), harpWordsBox (w, h),
+                              juce::Justification::centredLeft, 1, 0.8f);
 
         // 3. The hint.
         std::array<float, kHarpParamCount> harp {};
@@ -219,7 +176,7 @@ namespace talv::morvatek::ui
         // 5. The strings.
         const int n = std::min ((int) display.stringCount, kHarpMaxStrings);
 
-        if (hint.isNotEmpty())
+        if (hint.isNotEmpty() && g.clipRegionIntersects ({ 14, 10, std::max (0, w - 28), 22 }))
         {
             g.setFont (body);
             g.setColour (p[accent2]);
@@ -231,6 +188,9 @@ namespace talv::morvatek::ui
         const juce::PathStrokeType thin (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
         // The neck across the tops.
+        if (g.clipRegionIntersects (juce::Rectangle<float>::leftTopRightBottom (geo.x[0] - geo.spacing / 2.0f, geo.top[0] - 6.0f,
+                                                                               geo.x[n - 1] + geo.spacing / 2.0f, geo.top[n - 1])
+                                        .getSmallestIntegerContainer().expanded (2)))
         {
             juce::Path neck;
             neck.startNewSubPath (geo.x[0] - geo.spacing / 2.0f, geo.top[0] - 3.0f);
@@ -254,6 +214,9 @@ namespace talv::morvatek::ui
 
         for (int i = 0; i < n; ++i)
         {
+            if (! g.clipRegionIntersects (harpStringArea (geo, i)))
+                continue;
+
             const bool isKey = display.inPlayedOctave[i] != 0;
             const float hand = harpGlow (now, memory.glowStart[0][i], kHandGlowMs);
             const float left = harpGlow (now, memory.glowStart[1][i], kHandGlowMs);
@@ -286,16 +249,22 @@ namespace talv::morvatek::ui
             }
         }
 
-        // The marker on the string the hand is on glides toward it.
+        // The marker on the string the hand is on glides toward it: on each tick of a live panel,
+        // else on each paint (a picture taken without the timer).
         if (display.running != 0 && juce::isPositiveAndBelow ((int) display.current, n))
         {
             const int c = display.current;
-            markerX = harpMarkerGlide (markerX, geo.x[c]);
-            const float y = geo.top[c] + 0.55f * (geo.bottom - geo.top[c]);
-            g.setColour (p[accent].withAlpha ((juce::uint8) 56));
-            g.fillEllipse (markerX - 11.5f, y - 11.5f, 23.0f, 23.0f);
-            g.setColour (p[accent]);
-            g.fillEllipse (markerX - 5.5f, y - 5.5f, 11.0f, 11.0f);
+            if (! glidesOnTicks || markerX < 0.0f)
+                markerX = harpMarkerGlide (markerX, geo.x[c]);
+
+            if (g.clipRegionIntersects (harpMarkerArea (geo, c, markerX)))
+            {
+                const float y = geo.top[c] + 0.55f * (geo.bottom - geo.top[c]);
+                g.setColour (p[accent].withAlpha ((juce::uint8) 56));
+                g.fillEllipse (markerX - 11.5f, y - 11.5f, 23.0f, 23.0f);
+                g.setColour (p[accent]);
+                g.fillEllipse (markerX - 5.5f, y - 5.5f, 11.0f, 11.0f);
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/HarpEngine.h"
 #include "processor/ParameterTables.h"
+#include "views/HarpPanelChanges.h"
 #include "views/HarpStrings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,6 +32,10 @@ namespace talv::morvatek::ui
         // does this while the panel is showing; a test calls it directly).
         void poll (double nowMs);
 
+        // One tick of the timer at nowMs: polls, then repaints what changed since the last tick
+        // (all of the panel at the first). Returns the areas it repainted.
+        juce::RectangleList<int> tick (double nowMs);
+
         void paint (juce::Graphics&) override;
 
         // The frame and its title over `area` (the panel's bounds where it is drawn). A page
@@ -55,23 +60,15 @@ namespace talv::morvatek::ui
         TalvOskaProcessor& processor;
         HarpPanelMemory memory;
 
-        void invalidateChanges (double nowMs);
+        juce::RectangleList<int> invalidateChanges (double nowMs);
 
         // What the panel showed at the last tick, to repaint only what changed since.
-        struct Shown
-        {
-            bool valid = false;
-            juce::Point<int> size;
-            int32_t stringCount = 0;
-            int instrument = -1;
-            juce::String hint, words;
-            bool markerShown = false;
-            int32_t current = -1;
-            int32_t note[kHarpMaxStrings] = {};
-            uint8_t inPlayedOctave[kHarpMaxStrings] = {};
-            bool glowing[kHarpMaxStrings] = {};
-        } shown;
+        HarpPanelShown shown;
+        bool shownValid = false;
+
+        // Where the marker is drawn; the timer's ticks glide it once they run (glidesOnTicks).
         float markerX = -1.0f;
+        bool glidesOnTicks = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarpPanel)
     };

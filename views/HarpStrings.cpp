@@ -76,6 +76,14 @@ namespace talv::morvatek::ui
         return markerX + 0.55f * (target - markerX);
     }
 
+    float harpMarkerStep (float markerX, float target)
+    {
+        if (markerX < 0.0f || std::abs (target - markerX) <= 0.1f)
+            return target;
+
+        return harpMarkerGlide (markerX, target);
+    }
+
     void harpPanelPoll (HarpPanelMemory& m, HarpDisplay& d, double nowMs)
     {
         const int count = std::clamp (d.stringCount, 0, kHarpMaxStrings);

@@ -58,6 +58,11 @@ namespace talv::morvatek::ui
     // each paint; it jumps there the first time (markerX below 0).
     float harpMarkerGlide (float markerX, float target);
 
+    // The marker's place after one tick of a live panel, which glides it there rather than each
+    // paint: a glide, but there at once the first time and once within a tenth of a pixel, so
+    // it comes to rest where a fresh paint draws it.
+    float harpMarkerStep (float markerX, float target);
+
     // What the panel remembers from one poll to the next.
     struct HarpPanelMemory
     {

@@ -5,6 +5,7 @@
 #include "engine/LaneFunctions.h"
 #include "processor/TalvOskaProcessor.h"
 #include "views/LaneMenu.h"
+#include "views/LanesChanges.h"
 #include "views/LanesGeometry.h"
 
 #include <algorithm>
@@ -208,28 +209,44 @@ namespace talv::morvatek::ui
         if (! frameDrawnBehind)
             paintFrame (g, getLocalBounds().toFloat());
 
-        // The captions: LENGTH over the sliders, every fourth step's number over the steps.
+        // The captions: LENGTH over the sliders, every fourth step's number over the steps. Each
+        // part below is skipped where a repaint does not reach it: the playing steps repaint only
+        // their cells.
         g.setFont (font);
         g.setColour (secondaryTextColour());
-        g.drawText ("LENGTH", juce::Rectangle<float> (100.0f, 24.0f, 42.0f, 12.0f), juce::Justification::centred, false);
+        const juce::Rectangle<float> lengthCaption (100.0f, 24.0f, 42.0f, 12.0f);
+        if (g.clipRegionIntersects (lengthCaption.getSmallestIntegerContainer().expanded (1)))
+            g.drawText ("LENGTH", lengthCaption, juce::Justification::centred, false);
         for (int n = 1; n <= 29; n += 4)
-            g.drawText (juce::String (n), juce::Rectangle<float> (148.0f + (float) (n - 1) * s, 24.0f, 2.0f * s, 12.0f),
-                        juce::Justification::centredLeft, false);
+        {
+            const juce::Rectangle<float> number (148.0f + (float) (n - 1) * s, 24.0f, 2.0f * s, 12.0f);
+            if (g.clipRegionIntersects (number.getSmallestIntegerContainer().expanded (1)))
+                g.drawText (juce::String (n), number, juce::Justification::centredLeft, false);
+        }
 
-        // The rows: cells, values, the playing step; a lane that is off at 0.45.
+        // The rows: cells, values, the playing step; a lane that is off at 0.45, through a layer
+        // no larger than its row.
         const auto& lanes = processor.held.lanes;
         for (int k = 0; k < kLaneCount; ++k)
         {
+            const auto row = laneRowArea (w, k);
+            if (! g.clipRegionIntersects (row))
+                continue;
+
             juce::Graphics::ScopedSaveState rowState (g);
             const float lengthValue = harpValue (HarpIndex::laneLengthBase + k);
             const int length = std::isfinite (lengthValue) ? (int) juce::jlimit (-1.0f, 64.0f, lengthValue) : 16;
             const bool on = rowIsOn (k);
 
             if (! on)
+            {
+                g.reduceClipRegion (row);
                 g.beginTransparencyLayer (0.45f);
+            }
 
             for (int i = 0; i < kLaneSteps; ++i)
-                paintCell (g, p, k, laneCell (w, k, i), lanes.lane[k][i], i < length ? 1.0f : 0.28f, on && playing[k] == i);
+                if (g.clipRegionIntersects (laneCellArea (w, k, i)))
+                    paintCell (g, p, k, laneCell (w, k, i), lanes.lane[k][i], i < length ? 1.0f : 0.28f, on && playing[k] == i);
 
             if (! on)
                 g.endTransparencyLayer();
@@ -267,15 +284,27 @@ namespace talv::morvatek::ui
             changed = true;
         }
 
+        // New playing steps alone repaint the cells they leave and reach (of the lanes that
+        // outline them); anything else repaints the whole view.
+        juce::RectangleList<int> steps;
         if (playingSteps != nullptr && ! std::equal (playingSteps, playingSteps + 7, playing))
         {
+            bool outlined[kLaneCount];
+            for (int k = 0; k < kLaneCount; ++k)
+                outlined[k] = rowIsOn (k);
+            steps = lanesPlayingChanges (getWidth(), playing, playingSteps, outlined);
             std::copy (playingSteps, playingSteps + 7, playing);
-            changed = true;
         }
 
         if (changed)
+        {
             repaint();
-        return changed;
+            return true;
+        }
+
+        for (const auto& area : steps)
+            repaint (area);
+        return ! steps.isEmpty();
     }
 
     //==============================================================================

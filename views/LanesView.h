@@ -40,7 +40,9 @@ namespace talv::morvatek::ui
 
         // The editor's refresh: dims each length slider whose lane (or LANES) is off, copies
         // the lanes, their fifteen settings and the seven playing steps (-1 none) when they
-        // differ from what was shown, and then repaints. True when it repainted.
+        // differ from what was shown, and then repaints: the whole view when the lanes or their
+        // settings changed, else only the cells the playing steps left and reached. True when
+        // it repainted.
         bool refresh (const int32_t* playingSteps);
 
         // The tooltip at a point of the view (getTooltip asks it at the mouse).

@@ -230,6 +230,24 @@ namespace talv::oska::ui
         return juce::Rectangle<float> { std::trunc (dayArea.getX() + w * dayPosition), dayArea.getY() + 2.0f, 1.0f, h };
     }
 
+    juce::RectangleList<int> townRowChanges (juce::Rectangle<int> dayArea, float dayValue,
+                                             const TowerDisplay& before, const TowerDisplay& now)
+    {
+        juce::RectangleList<int> areas;
+        if (before.townChord != now.townChord)
+        {
+            areas.add (dayArea.expanded (2));
+            return areas;
+        }
+        const auto was = dayLineBox (dayArea.toFloat(), dayValue, before.dayPosition);
+        const auto is = dayLineBox (dayArea.toFloat(), dayValue, now.dayPosition);
+        if (was != is)
+            for (const auto& line : { was, is })
+                if (line)
+                    areas.add (line->expanded (1.0f).getSmallestIntegerContainer());
+        return areas;
+    }
+
     juce::Rectangle<int> recordingLightBox (juce::Rectangle<int> takeKey) noexcept
     {
         return { takeKey.getX() + 5, takeKey.getY() + takeKey.getHeight() / 2 - 3, 6, 6 };

@@ -114,6 +114,13 @@ namespace talv::oska::ui
     std::optional<juce::Rectangle<float>> dayLineBox (juce::Rectangle<float> dayArea, float dayValue,
                                                       float dayPosition) noexcept;
 
+    // What of the town row a new display block repaints (after the bar sounding or the day moved):
+    // the whole row, widened by 2, for a new bar; else the day line's old and new spots, widened
+    // by 1, when it moved to another pixel column or came or went. The day moves on every tick
+    // but its line only now and then.
+    juce::RectangleList<int> townRowChanges (juce::Rectangle<int> dayArea, float dayValue,
+                                             const TowerDisplay& before, const TowerDisplay& now);
+
     // The 6 x 6 light beside the TAKE key while a take records.
     juce::Rectangle<int> recordingLightBox (juce::Rectangle<int> takeKey) noexcept;
 }

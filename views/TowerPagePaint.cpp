@@ -29,17 +29,22 @@ namespace
     {
         const auto& p = currentPalette();
         const auto font = skinFont (24.0f);
+        const auto second = titleSecondWordBox (font.getStringWidthFloat ("TALV "));
+        if (! g.clipRegionIntersects (titleFirstWordBox().getUnion (second)))
+            return;
         g.setFont (font);
         g.setColour (p[Colours::text]);
         g.drawText ("TALV", titleFirstWordBox(), juce::Justification::centredLeft, true);
         g.setColour (p[Colours::accent]);
-        g.drawText ("OSKA", titleSecondWordBox (font.getStringWidthFloat ("TALV ")), juce::Justification::centredLeft, true);
+        g.drawText ("OSKA", second, juce::Justification::centredLeft, true);
     }
 
     void paintPresetPill (juce::Graphics& g, juce::Rectangle<int> presetKey)
     {
         const auto& p = currentPalette();
         const auto pill = presetPillBox (presetKey);
+        if (! g.clipRegionIntersects (pill.expanded (1)))
+            return;
         if (p.style == 1)
         {
             drawBox (g, pill.toFloat(), false);
@@ -64,7 +69,8 @@ namespace
         g.setColour (captionColour());
         for (const auto& [slider, caption] : captions)
             if (slider != nullptr && slider->isVisible())
-                g.drawText (caption, knobCaptionBox (slider->getBounds()), juce::Justification::centred, true);
+                if (const auto box = knobCaptionBox (slider->getBounds()); g.clipRegionIntersects (box))
+                    g.drawText (caption, box, juce::Justification::centred, true);
     }
 
     juce::Component& columnControl (TalvOskaEditor::RingerStrip& strip, RingerColumn column)
@@ -88,11 +94,13 @@ namespace
         g.setFont (captionFont());
         g.setColour (captionColour());
         for (const auto& head : ringerColumnHeads())
-            g.drawText (head.text, columnHeadBox (columnControl (stripA, head.column).getBounds(), ringersY),
-                        juce::Justification::centred, true);
+            if (const auto box = columnHeadBox (columnControl (stripA, head.column).getBounds(), ringersY); g.clipRegionIntersects (box))
+                g.drawText (head.text, box, juce::Justification::centred, true);
 
-        g.drawText (euclidCaption(), euclidCaptionBox (stripA.pulsesKnob.getX(), ringersY), juce::Justification::centredLeft, true);
-        g.drawText (loomCaption(), loomCaptionBox (stripA.cardArea, ringersY), juce::Justification::centredLeft, true);
+        if (const auto box = euclidCaptionBox (stripA.pulsesKnob.getX(), ringersY); g.clipRegionIntersects (box))
+            g.drawText (euclidCaption(), box, juce::Justification::centredLeft, true);
+        if (const auto box = loomCaptionBox (stripA.cardArea, ringersY); g.clipRegionIntersects (box))
+            g.drawText (loomCaption(), box, juce::Justification::centredLeft, true);
     }
 
     void paintCard (juce::Graphics& g, juce::Rectangle<int> cardArea, const Card& card, bool ringerOn,
@@ -135,25 +143,41 @@ namespace
         }
     }
 
-    void paintDay (juce::Graphics& g, juce::Rectangle<int> dayArea, float dayValue, float dayDepth, float dayPosition)
+    void paintDayCurve (juce::Graphics& g, juce::Rectangle<int> dayArea, float dayValue, float dayDepth)
     {
         if (! dayCurveShown (dayValue))
             return;
 
-        const auto& p = currentPalette();
         const auto points = dayCurvePoints (dayArea.toFloat(), dayDepth);
         juce::Path curve;
         curve.startNewSubPath (points.front());
         for (size_t i = 1; i < points.size(); ++i)
             curve.lineTo (points[i]);
-        g.setColour (p[Colours::accent2].withAlpha ((juce::uint8) 0xBF));
+        g.setColour (currentPalette()[Colours::accent2].withAlpha ((juce::uint8) 0xBF));
         g.strokePath (curve, juce::PathStrokeType (1.4f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
 
+    void paintDayLine (juce::Graphics& g, juce::Rectangle<int> dayArea, float dayValue, float dayPosition)
+    {
         if (const auto line = dayLineBox (dayArea.toFloat(), dayValue, dayPosition))
         {
-            g.setColour (p[Colours::accent2]);
+            g.setColour (currentPalette()[Colours::accent2]);
             g.fillRect (*line);
         }
+    }
+
+    // Everything the town's bars and the day curve are drawn from.
+    juce::String townRowKey (const std::vector<std::vector<int>>& town, int townBar, float dayValue, float dayDepth)
+    {
+        juce::String key;
+        key << townBar << ' ' << (dayCurveShown (dayValue) ? 1 : 0) << ' ' << dayDepth << ' ' << (int) town.size() << ':';
+        for (int j = 0; j < townBarsShown (town.size()); ++j)
+        {
+            for (const int note : town[(size_t) j])
+                key << note << ',';
+            key << ';';
+        }
+        return key;
     }
 }
 
@@ -163,6 +187,10 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
     const auto& processor = e.audioProcessor;
     const auto raw = [&processor] (int k) { return processor.towerRaw[k]->load(); };
     const int ringersY = e.zones[EditorLayout::ringersZone].getY();
+
+    // Each step below draws only where the repaint reaches: the live parts repaint small areas
+    // apart (a card, the day line, a bell), and the renderer alone would build every shape that
+    // falls inside their common bounds.
 
     // 1. Backdrop, with the module frames of step 5 over it: they never change, so they are
     // kept as one picture, painted again only for a new size or skin. Nothing of steps 2 to 4
@@ -181,7 +209,8 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
     paintTitle (g);
 
     // 3. Status line.
-    e.paintStatus (g);
+    if (g.clipRegionIntersects (EditorLayout::statusText))
+        e.paintStatus (g);
 
     // 4. The pill behind the preset's name.
     paintPresetPill (g, e.presetKey.getBounds());
@@ -200,17 +229,31 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
         values[k] = raw (k);
     for (int r = 0; r < 4; ++r)
     {
+        if (! g.clipRegionIntersects (e.strips[(size_t) r].cardArea.expanded (2)))
+            continue;
         const auto card = playedCard (values, r, processor.held.material.cards[r]);
         const auto& ringer = e.towerDisplayCopy.ringers[r];
         paintCard (g, e.strips[(size_t) r].cardArea, card, values[TowerIndex::ringer (r, TowerIndex::rOn)] > 0.5f,
                    ringer.awake == 1, ringer.cardStep, (int) values[TowerIndex::ringer (r, TowerIndex::rShift)]);
     }
 
-    // 10. The town's bars.
-    paintTown (g, e.dayArea, processor.held.material.town, e.towerDisplayCopy.townChord);
+    // 10-11. The town's bars and the day curve over them, kept as a picture: they change with the
+    // bar sounding and the day's settings, the day line over them on most ticks.
+    if (! g.clipRegionIntersects (e.dayArea.expanded (2)))
+        return;
+    const auto& town = processor.held.material.town;
+    const int townBar = e.towerDisplayCopy.townChord;
+    const float dayValue = values[TowerIndex::dayOn], dayDepth = values[TowerIndex::dayDepth];
+    const auto dayArea = e.dayArea;
+    townLayer.draw (g, dayArea.expanded (2), townRowKey (town, townBar, dayValue, dayDepth),
+                    [&town, townBar, dayValue, dayDepth, dayArea] (juce::Graphics& lg)
+    {
+        paintTown (lg, dayArea, town, townBar);
+        paintDayCurve (lg, dayArea, dayValue, dayDepth);
+    });
 
-    // 11. The day curve over the town and where the day stands.
-    paintDay (g, e.dayArea, values[TowerIndex::dayOn], values[TowerIndex::dayDepth], e.towerDisplayCopy.dayPosition);
+    // And where the day stands.
+    paintDayLine (g, dayArea, dayValue, e.towerDisplayCopy.dayPosition);
 
     // 12. The recording light is drawn over the children (below).
 }

@@ -4,7 +4,9 @@
 #include "editor/look/Skin.h"
 #include "engine/Harmony.h"
 #include "processor/TalvOskaProcessor.h"
+#include "views/OnScreen.h"
 #include "views/TowerInk.h"
+#include "views/TowerPanelChanges.h"
 #include "views/TowerPanelGeometry.h"
 
 namespace talv::oska::ui
@@ -29,6 +31,7 @@ namespace talv::oska::ui
 
     TowerPanel::TowerPanel (TalvOskaProcessor& p) : processor (p)
     {
+        // The first tick takes the first copy of the block (the first frame shows the hint).
         setOpaque (false);
         startTimer (33);
     }
@@ -38,12 +41,14 @@ namespace talv::oska::ui
         stopTimer();
     }
 
-    // Repaints only when what the panel shows changed: a new copy of the block, or the call
-    // flash starting or ending. A panel that repaints on every tick while nothing moves costs
-    // the host's message thread for nothing (and the page behind it, as the panel is see-through).
+    // Takes a copy of the block and repaints only the parts where it draws differently from the
+    // copy on screen: the busiest tower moves a bell and the place marker on every tick but its
+    // rows once a row, and the page behind this see-through panel repaints with it. The copy on
+    // screen changes only here (and with a whole repaint), so every part left alone still shows
+    // what the copy draws.
     void TowerPanel::timerCallback()
     {
-        if (! isShowing())
+        if (! onScreen (*this))
             return;
 
         TowerDisplay latest;
@@ -51,10 +56,24 @@ namespace talv::oska::ui
             const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
             latest = processor.tower.towerDisplay;
         }
-        const auto now = juce::Time::getMillisecondCounter();
-        flash.update (latest.callsTaken, now);
-        if (! sameTowerPanel (latest, display, selected) || flash.accented (latest, selected, now) != paintedAccent)
-            repaint();
+        flash.update (latest.callsTaken, juce::Time::getMillisecondCounter());
+        const bool accent = flash.accented (latest, selected, juce::Time::getMillisecondCounter());
+        if (sameTowerPanel (latest, display, selected) && accent == shownAccent)
+            return;
+
+        const auto areas = towerPanelChanges ({ display, selected, shownAccent }, { latest, selected, accent },
+                                              getWidth(), getHeight());
+        display = latest;
+        shownAccent = accent;
+        for (const auto& area : areas)
+            repaint (area);
+    }
+
+    void TowerPanel::visibilityChanged()
+    {
+        // Shown again (the harp page hid it): a whole repaint follows, from the latest block.
+        if (isVisible())
+            copyDisplay();
     }
 
     void TowerPanel::mouseDown (const juce::MouseEvent& e)
@@ -63,6 +82,7 @@ namespace talv::oska::ui
         if (tab < 0)
             return;
         selected = tab;
+        copyDisplay();
         repaint();
     }
 
@@ -72,7 +92,9 @@ namespace talv::oska::ui
             const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
             display = processor.tower.towerDisplay;
         }
-        flash.update (display.callsTaken, juce::Time::getMillisecondCounter());
+        const auto now = juce::Time::getMillisecondCounter();
+        flash.update (display.callsTaken, now);
+        shownAccent = flash.accented (display, selected, now);
     }
 
     void TowerPanel::paintFrame (juce::Graphics& g, juce::Rectangle<float> area) const
@@ -82,9 +104,10 @@ namespace talv::oska::ui
 
     void TowerPanel::paint (juce::Graphics& g)
     {
-        // 1. A copy of the block, taken once; everything below draws from it.
-        copyDisplay();
-        paintedAccent = flash.accented (display, selected, juce::Time::getMillisecondCounter());
+        // 1. One copy of the block, which everything below draws from: on screen the timer's
+        // (what it repainted for), off screen (a picture of the panel) the latest.
+        if (getPeer() == nullptr)
+            copyDisplay();
 
         // 2. The frame.
         if (! frameDrawnBehind)
@@ -119,6 +142,8 @@ namespace talv::oska::ui
         for (int i = 0; i < 4; ++i)
         {
             const auto box = ringerTabBox (getWidth(), i);
+            if (! g.clipRegionIntersects (box))
+                continue;
             const bool isSelected = i == selected;
             g.setColour (inkColour (ringerTabFill (isSelected)));
             g.fillRoundedRectangle (box.toFloat(), 2.0f);
@@ -140,6 +165,8 @@ namespace talv::oska::ui
         for (int i = 0; i < bellCount; ++i)
         {
             const auto spot = bellSpot (getWidth(), bellCount, i);
+            if (! g.clipRegionIntersects (spot.circle.getUnion (spot.nameBox).expanded (2.0f).getSmallestIntegerContainer()))
+                continue;
             const auto inks = bellInks (i, bellCount, bellStruckLast (ringer, i));
 
             g.setColour (inkColour (inks.fill));
@@ -158,27 +185,13 @@ namespace talv::oska::ui
     {
         const auto& ringer = display.ringers[shownRinger (selected)];
         const auto rows = towerRowsLayout (getHeight(), ringer.rowCount);
-        const float spacing = bellSpacing (getWidth(), bellCount);
 
-        // The treble last, on top of the others.
-        for (int b = bellCount - 1; b >= 0; --b)
-        {
-            juce::Path path;
-            for (const auto& run : bellLineRuns (ringer, rows, spacing, b))
-            {
-                path.startNewSubPath (run.front());
-                for (size_t k = 1; k < run.size(); ++k)
-                    path.lineTo (run[k]);
-            }
-            if (path.isEmpty())
-                continue;
+        // The lines change once a row, the place marker over them on every strike: the lines are
+        // kept as a picture, drawn again (or moved up) only when the rows on screen change.
+        if (g.clipRegionIntersects (rowLinesBox (getWidth(), rows)))
+            rowLines.draw (g, ringer, rows, getWidth(), bellCount);
 
-            const auto stroke = bellLineStroke (b, bellCount);
-            g.setColour (inkColour (stroke.ink));
-            g.strokePath (path, juce::PathStrokeType (stroke.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        }
-
-        if (const auto centre = placeMarkerCentre (ringer, rows, spacing))
+        if (const auto centre = placeMarkerCentre (ringer, rows, bellSpacing (getWidth(), bellCount)))
         {
             g.setColour (currentPalette()[Colours::accent]);
             g.fillEllipse (juce::Rectangle<float> (7.0f, 7.0f).withCentre (*centre));
@@ -190,13 +203,15 @@ namespace talv::oska::ui
         const auto& p = currentPalette();
         g.setFont (plainFont (14.0f));
 
-        g.setColour (p[Colours::text]);
-        g.drawText (towerStatusLine (display, selected), towerStatusBox (getWidth(), getHeight()),
-                    juce::Justification::centredLeft, true);
-
-        const bool accented = flash.accented (display, selected, juce::Time::getMillisecondCounter());
-        g.setColour (accented ? p[Colours::accent] : labelColour());
-        g.drawText (towerSecondLine (display, selected), towerSecondLineBox (getWidth(), getHeight()),
-                    juce::Justification::centredLeft, true);
+        if (const auto box = towerStatusBox (getWidth(), getHeight()); g.clipRegionIntersects (box.getSmallestIntegerContainer()))
+        {
+            g.setColour (p[Colours::text]);
+            g.drawText (towerStatusLine (display, selected), box, juce::Justification::centredLeft, true);
+        }
+        if (const auto box = towerSecondLineBox (getWidth(), getHeight()); g.clipRegionIntersects (box.getSmallestIntegerContainer()))
+        {
+            g.setColour (shownAccent ? p[Colours::accent] : labelColour());
+            g.drawText (towerSecondLine (display, selected), box, juce::Justification::centredLeft, true);
+        }
     }
 }

@@ -106,7 +106,8 @@ namespace talv::oska::ui
 
     std::vector<std::vector<juce::Point<float>>> bellLineRuns (const RingerDisplay& ringer,
                                                                 const RowsLayout& rows,
-                                                                float spacing, int bell)
+                                                                float spacing, int bell,
+                                                                int firstRow, int endRow)
     {
         std::vector<std::vector<juce::Point<float>>> runs;
         std::vector<juce::Point<float>> run;
@@ -118,7 +119,7 @@ namespace talv::oska::ui
             run.clear();
         };
 
-        for (int j = 0; j < rows.visible; ++j)
+        for (int j = std::max (firstRow, 0); j < std::min (endRow, rows.visible); ++j)
         {
             const int slot = rows.slot (j);
             const int length = std::min ((int) ringer.rowLengths[slot], 8);

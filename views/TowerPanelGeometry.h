@@ -82,13 +82,14 @@ namespace talv::oska::ui
     };
     RowsLayout towerRowsLayout (int panelHeight, int rowCount) noexcept;
 
-    // The line of bell b down the visible rows: runs of points, one run per stretch of rows that
-    // hold the bell (a row without it, or an empty row, ends a run). A lone point draws no line
-    // and is left out, so every run has two points or more. Row lengths are read no further
-    // than 8 places.
+    // The line of bell b down the visible rows (or rows firstRow .. endRow - 1 of them): runs of
+    // points, one run per stretch of rows that hold the bell (a row without it, or an empty row,
+    // ends a run). A lone point draws no line and is left out, so every run has two points or
+    // more. Row lengths are read no further than 8 places.
     std::vector<std::vector<juce::Point<float>>> bellLineRuns (const RingerDisplay& ringer,
                                                                 const RowsLayout& rows,
-                                                                float spacing, int bell);
+                                                                float spacing, int bell,
+                                                                int firstRow = 0, int endRow = 64);
 
     // How bell b's line is stroked.
     struct LineStroke

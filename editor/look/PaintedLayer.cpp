@@ -11,17 +11,22 @@ namespace talv::oska
         if (area.isEmpty())
             return;
 
-        // One picture pixel for each device pixel: painted at the device scale and copied back
-        // at its inverse, which the renderer draws as a plain copy.
+        // One picture pixel for each device pixel: the picture covers the area widened to whole
+        // device pixels (a component's origin lies on the device grid, an area inside it at 175 %
+        // may not), is painted at the device scale and copied back at its inverse. The copy asks
+        // for no resampling, so a translation off by a rounding error is still a plain copy.
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const int width = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * scale - 0.001f));
-        const int height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale - 0.001f));
+        const auto device = (area.toFloat() * scale).getSmallestIntegerContainer();
+        const int width = juce::jmax (1, device.getWidth());
+        const int height = juce::jmax (1, device.getHeight());
 
         if (image.isNull() || image.getWidth() != width || image.getHeight() != height
             || shownArea != area || shownScale != scale || skin != currentSkin() || shownKey != key)
         {
             if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
-                image = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+                image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+            else if (! opaque)
+                image.clear (image.getBounds());
             shownArea = area;
             shownScale = scale;
             skin = currentSkin();
@@ -29,11 +34,13 @@ namespace talv::oska
             ++paints;
 
             juce::Graphics ig (image);
-            ig.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
+            ig.addTransform (juce::AffineTransform::scale (scale).translated ((float) -device.getX(), (float) -device.getY()));
             paintLayer (ig);
         }
 
-        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated ((float) area.getX(), (float) area.getY()));
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float) device.getX(), (float) device.getY()).scaled (1.0f / scale));
     }
 
     void PaintedLayer::clear()

@@ -10,10 +10,13 @@ namespace talv::oska
     // as one opaque picture in device pixels and copied instead of painted again. The picture is
     // painted afresh when the device size of the area, the skin or the key changes. Translucent
     // frames over the backdrop cost a blend per pixel on every repaint; a copy costs far less.
-    // Message thread only; one per page.
+    // A see-through layer (lines that change now and then under parts that change on every tick)
+    // keeps its picture with its alpha and blends it over what lies beneath. Message thread only.
     class PaintedLayer
     {
     public:
+        explicit PaintedLayer (bool opaqueLayer = true) : opaque (opaqueLayer) {}
+
         // Draws the layer over `area` (in the graphics context's coordinates): `paintLayer` paints it
         // (over the area, in the same coordinates) whenever the picture has to be made again.
         void draw (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& key,
@@ -26,6 +29,7 @@ namespace talv::oska
         int paintCount() const noexcept { return paints; }
 
     private:
+        bool opaque = true;
         juce::Image image;
         juce::Rectangle<int> shownArea;
         float shownScale = 0.0f;

@@ -1,5 +1,7 @@
 #include "ui/LanesRig.h"
+#include "ui/Pictures.h"
 #include "engine/LaneFunctions.h"
+#include "views/LanesChanges.h"
 
 #include <cmath>
 
@@ -596,6 +598,44 @@ TEST_F (LanesView_, TheRefreshRepaintsOnlyWhenTheLanesTheirSettingsOrThePlayingS
     view->refresh (moving);
     for (int k = 0; k < 7; ++k)
         EXPECT_NEAR (view->lengthSliders[(size_t) k]->getAlpha(), 0.45f, 0.005f) << k;
+}
+
+// A refresh for new playing steps repaints only their cells; what the view then shows is what a
+// whole paint of it shows (no outline left behind, none cut short), at 100 % and 175 %. The frame
+// is left to the page behind, as on the harp page: the renderer cuts a translucent shape 1/256
+// short in the last column of a repaint, which would show beside every repainted cell.
+TEST_F (LanesView_, RepaintingOnlyTheCellsThePlayingStepsMovedShowsWhatAWholePaintShows)
+{
+    setHarp (H::laneOnBase + 5, 0.0f);   // off: drawn faint, no outline
+    setHarp (H::laneLengthBase + 2, 5.0f);
+    processor.setLaneStep (0, 4, 7.0f);
+    processor.setLaneStep (1, 0, -2.0f);
+    processor.setLaneStep (3, 31, 0.0f);
+    processor.setLaneStep (4, 6, 3.0f);
+    processor.setLaneStep (6, 0, 3.0f);
+
+    view->frameDrawnBehind = true;
+    const int32_t first[7] = { 3, 0, 4, 31, -1, 2, 10 };
+    const int32_t second[7] = { 4, 1, 0, 0, 6, 3, 10 };
+    bool outlined[7];
+    for (int k = 0; k < 7; ++k)
+        outlined[k] = harp (H::lanesOn) > 0.5f && harp (H::laneOnBase + k) > 0.5f;
+
+    for (const float scale : { 1.0f, 1.75f })
+    {
+        SCOPED_TRACE (scale);
+        view->refresh (first);
+        auto shown = pictures::paintWhole (*view, scale);
+
+        const auto areas = lanesPlayingChanges (width, first, second, outlined);
+        ASSERT_TRUE (view->refresh (second));
+        int repainted = 0;
+        for (const auto& area : areas)
+            repainted += area.getWidth() * area.getHeight();
+        EXPECT_LT (repainted, width * height / 10);
+        pictures::repaintAreas (shown, *view, scale, areas);
+        EXPECT_EQ (pictures::differingPixels (shown, pictures::paintWhole (*view, scale)), 0);
+    }
 }
 
 TEST_F (LanesView_, ALengthSliderDrawsItsNumberInTheTextColourUnlessDisabled)

@@ -86,3 +86,40 @@ TEST (PaintedLayer, PaintsAgainOnlyWhenSizeSkinOrKeyChange)
     EXPECT_EQ (paints, 6);
     setCurrentSkin (1);
 }
+
+// A see-through picture of lines blended over the page looks like the lines drawn over it, and
+// one painted again for a new key keeps nothing of the old lines.
+TEST (PaintedLayer, SeeThroughPictureBlendsAndForgetsOldLines)
+{
+    setCurrentSkin (0);
+    const auto lines = [] (float x)
+    {
+        return [x] (juce::Graphics& g)
+        {
+            juce::Path path;
+            path.startNewSubPath (x, 20.0f);
+            path.lineTo (x + 60.0f, 100.0f);
+            path.lineTo (x + 10.0f, 120.0f);
+            g.setColour (juce::Colours::orange.withAlpha ((juce::uint8) 0x29));
+            g.strokePath (path, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        };
+    };
+
+    for (const float scale : { 1.0f, 1.75f })
+    {
+        SCOPED_TRACE (scale);
+        PaintedLayer layer (false);
+        const juce::Rectangle<int> area (10, 10, 150, 115);
+        for (const float x : { 20.0f, 70.0f })
+        {
+            const auto direct = render (scale, [&] (juce::Graphics& g) { paintPage (g); lines (x) (g); });
+            const auto kept = render (scale, [&] (juce::Graphics& g)
+            {
+                paintPage (g);
+                layer.draw (g, area, juce::String (x), lines (x));
+            });
+            EXPECT_LE (largestDifference (direct, kept), 2) << x;
+        }
+    }
+    setCurrentSkin (1);
+}

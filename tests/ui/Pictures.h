@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 // Helpers shared by the picture tests: render a component at a scale, save the picture as a PNG
@@ -39,5 +40,54 @@ namespace pictures
     inline int distance (juce::Colour a, juce::Colour b)
     {
         return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    }
+
+    // A component (with its children) painted whole at a scale onto a clear see-through picture.
+    inline juce::Image paintWhole (juce::Component& component, float scale)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
+                           juce::roundToInt ((float) component.getHeight() * scale), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        component.paintEntireComponent (g, true);
+        return image;
+    }
+
+    // What a window shows after repainting only `areas` (in the component's units) of a picture
+    // painted whole before: each area rounded outward to pixels and cleared, then the component
+    // painted again within them.
+    inline void repaintAreas (juce::Image& image, juce::Component& component, float scale, const juce::RectangleList<int>& areas)
+    {
+        juce::RectangleList<int> pixels;
+        for (const auto& area : areas)
+            pixels.add ((area.toFloat() * scale).getSmallestIntegerContainer());
+        for (const auto& area : pixels)
+            image.clear (area);
+
+        juce::Graphics g (image);
+        g.reduceClipRegion (pixels);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        component.paintEntireComponent (g, true);
+    }
+
+    // How many pixels of two pictures differ by more than `tolerance` in any channel, alpha
+    // included, as stored (premultiplied: a nearly clear pixel's colour counts for little), or
+    // every pixel when their sizes differ.
+    inline int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0)
+    {
+        if (a.getBounds() != b.getBounds())
+            return std::max (a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+        int n = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto ca = da.getPixelColour (x, y).getPixelARGB(), cb = db.getPixelColour (x, y).getPixelARGB();
+                const int most = std::max ({ std::abs (ca.getAlpha() - cb.getAlpha()), std::abs (ca.getRed() - cb.getRed()),
+                                             std::abs (ca.getGreen() - cb.getGreen()), std::abs (ca.getBlue() - cb.getBlue()) });
+                n += most > tolerance ? 1 : 0;
+            }
+        return n;
     }
 }

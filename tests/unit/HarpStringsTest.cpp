@@ -44,6 +44,39 @@ TEST (HarpStrings, StringsSpreadOverTheWidthWithTheirTopsFallingTowardTheLast)
     EXPECT_NEAR (harpGlow (1300.0, 1000.0, kCanonGlowMs), std::exp (-1.0f), 1e-6);
 }
 
+// A live panel glides its marker once per tick: more than half the way each time, there at once
+// the first time, and onto the string itself once within a tenth of a pixel, where it rests.
+TEST (HarpStrings, TheMarkerGlidesOnEachTickAndComesToRestOnItsString)
+{
+    struct Case
+    {
+        float from, target, to;
+    };
+
+    const Case cases[] = {
+        { -1.0f, 200.0f, 200.0f },
+        { 100.0f, 200.0f, 155.0f },
+        { 300.0f, 200.0f, 245.0f },
+        { 199.95f, 200.0f, 200.0f },
+        { 200.08f, 200.0f, 200.0f },
+        { 200.5f, 200.0f, 200.225f },
+        { 200.0f, 200.0f, 200.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (harpMarkerStep (c.from, c.target), c.to) << c.from << " toward " << c.target;
+
+    // Across the widest panel's strings in 12 ticks (300 ms), to rest on the string.
+    float x = 22.0f;
+    int ticks = 0;
+    while (x != 550.0f && ticks < 100)
+    {
+        x = harpMarkerStep (x, 550.0f);
+        ++ticks;
+    }
+    EXPECT_EQ (x, 550.0f);
+    EXPECT_LE (ticks, 12);
+}
+
 namespace
 {
     HarpDisplay chord (std::initializer_list<int> notes)

@@ -195,3 +195,34 @@ TEST (TowerPageGeometry, PageBoxesFollowTheirControls)
     EXPECT_EQ (heads.joinIntoString (","), "METHOD,CARD,RATE,OCT,GATE,VEL,CH,SHIFT");
     EXPECT_EQ (ringerColumnHeads()[7].column, RingerColumn::shift);
 }
+
+// The day moves on every tick, its line a pixel now and then: the town row repaints whole for a
+// new bar, else only the line's old and new spots, and nothing while the line stays put.
+TEST (TowerPageGeometry, TownRowRepaintsTheBarOrTheDayLineSpots)
+{
+    const juce::Rectangle<int> day (300, 582, 534, 28);
+    const auto at = [] (float position, int bar = 1)
+    {
+        TowerDisplay d;
+        d.dayPosition = position;
+        d.townChord = bar;
+        return d;
+    };
+    const auto line = [&day] (float position)
+    {
+        return dayLineBox (day.toFloat(), 1.0f, position)->expanded (1.0f).getSmallestIntegerContainer();
+    };
+
+    EXPECT_EQ (townRowChanges (day, 1.0f, at (0.5f, 1), at (0.5f, 2)).getBounds(), day.expanded (2));
+    EXPECT_TRUE (townRowChanges (day, 1.0f, at (0.5f), at (0.5001f)).isEmpty());   // the same pixel column
+
+    const auto moved = townRowChanges (day, 1.0f, at (0.5f), at (0.51f));
+    EXPECT_TRUE (moved.containsRectangle (line (0.5f)));
+    EXPECT_TRUE (moved.containsRectangle (line (0.51f)));
+    EXPECT_LE (moved.getBounds().getWidth(), 12);
+
+    // The day stops (its line goes) or starts; with DAY off there is no line to move.
+    EXPECT_EQ (townRowChanges (day, 1.0f, at (0.5f), at (-1.0f)).getBounds(), line (0.5f));
+    EXPECT_EQ (townRowChanges (day, 1.0f, at (-1.0f), at (0.25f)).getBounds(), line (0.25f));
+    EXPECT_TRUE (townRowChanges (day, 0.0f, at (0.25f), at (0.75f)).isEmpty());
+}
