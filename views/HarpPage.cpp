@@ -1,4 +1,5 @@
 #include "views/HarpPage.h"
+#include "views/HarpArcPreview.h"
 #include "editor/ViewRules.h"
 #include "editor/look/Drawing.h"
 #include "editor/look/Skin.h"
@@ -17,19 +18,6 @@ namespace talv::morvatek::ui
         namespace Col = talv::oska::Colours;
 
         juce::Font bodyFont() { return talv::oska::plainFont (14.0f); }
-
-        // The ARC preview's shape at a point f (0..1) of the phrase, for ARC SHAPE's index.
-        float arcShapeAt (int shape, float f)
-        {
-            constexpr float pi = juce::MathConstants<float>::pi;
-            switch (shape)
-            {
-                case 1:  return f < 0.9f ? f / 0.9f : 1.0f - (f - 0.9f) / 0.1f;
-                case 2:  return f < 0.1f ? f / 0.1f : 1.0f - (f - 0.1f) / 0.9f;
-                case 3:  return 0.5f - 0.5f * std::cos (4.0f * pi * f);
-                default: return 0.5f - 0.5f * std::cos (2.0f * pi * f);
-            }
-        }
 
         int rawIndex (const TalvOskaProcessor& p, int harpIndex)
         {
@@ -233,6 +221,7 @@ namespace talv::morvatek::ui
     void HarpPage::setPage (int n)
     {
         subPage = juce::jlimit (0, kHarpSubPages - 1, n);
+        arcShownValid = false;   // the whole page repaints below
 
         for (int k = 0; k < kHarpSubPages; ++k)
             tabs[(size_t) k].setToggleState (k == subPage, juce::dontSendNotification);
@@ -308,11 +297,33 @@ namespace talv::morvatek::ui
 
         // The ARC preview's play head moves with the strings' copy of the display block.
         if (subPage == 1)
-        {
-            const auto arc = harpAreas().arc.getIntersection (getLocalBounds());
-            if (! arc.isEmpty())
-                repaint (arc);
-        }
+            refreshArcPreview();
+    }
+
+    ArcPreviewShown HarpPage::arcPreviewNow() const
+    {
+        static constexpr int barCounts[] { 1, 2, 4, 8 };
+        ArcPreviewShown now;
+        now.on = processor.harpRaw[HarpIndex::arcOn]->load() > 0.5f;
+        now.depth = processor.harpRaw[HarpIndex::arcDepth]->load();
+        now.shape = rawIndex (processor, HarpIndex::arcShape);
+        now.bars = barCounts[juce::jlimit (0, 3, rawIndex (processor, HarpIndex::arcBars))];
+        now.playheadX = now.on ? arcPlayheadX (harpAreas().arc, harpPanel.display.arcPhase) : -1;
+        return now;
+    }
+
+    juce::RectangleList<int> HarpPage::refreshArcPreview()
+    {
+        const auto now = arcPreviewNow();
+        auto areas = arcShownValid ? arcPreviewChanges (arcShown, now, harpAreas().arc)
+                                   : juce::RectangleList<int> (arcPreviewArea (harpAreas().arc));
+        areas.clipTo (getLocalBounds());
+        for (const auto& area : areas)
+            repaint (area);
+
+        arcShown = now;
+        arcShownValid = true;
+        return areas;
     }
 
     //==============================================================================
@@ -485,53 +496,43 @@ namespace talv::morvatek::ui
         const auto arc = areas.arc;
         const auto key = areas.key;
 
-        // Its frames are in the page's picture (paintFrames).
-        // The arc's shape over its bars, drawn at its depth.
-        const float left = (float) arc.getX() + 16.0f;
-        const float width = (float) arc.getWidth() - 32.0f;
-        g.setColour (p[Col::well].withAlpha ((juce::uint8) 178));
-        g.fillRect (juce::Rectangle<float> (left, (float) arc.getY() + 92.0f, width, 56.0f));
-
-        const bool arcOn = processor.harpRaw[HarpIndex::arcOn]->load() > 0.5f;
-        const float depth = processor.harpRaw[HarpIndex::arcDepth]->load();
-        const int shape = rawIndex (processor, HarpIndex::arcShape);
-
-        juce::Path curve;
-        for (int k = 0; k <= 120; ++k)
-        {
-            const float f = (float) k / 120.0f;
-            const float s = arcShapeAt (shape, f - std::floor (f));
-            const juce::Point<float> point (left + f * width, (float) arc.getY() + 146.0f - 52.0f * depth * s);
-            if (k == 0)
-                curve.startNewSubPath (point);
-            else
-                curve.lineTo (point);
-        }
-        g.setColour (arcOn ? p[Col::accent].withAlpha ((juce::uint8) 230) : p[Col::dimText].withAlpha ((juce::uint8) 115));
-        g.strokePath (curve, juce::PathStrokeType (1.5f));
-
-        const float phase = harpPanel.display.arcPhase;
-        if (arcOn && phase >= 0.0f)
-        {
-            g.setColour (p[Col::accent2]);
-            g.fillRect ((int) (left + phase * width), arc.getY() + 92, 1, 56);
-        }
-
-        static constexpr int barCounts[] { 1, 2, 4, 8 };
-        const int bars = barCounts[juce::jlimit (0, 3, rawIndex (processor, HarpIndex::arcBars))];
+        // Its frames are in the page's picture (paintFrames). Each part below is skipped where a
+        // repaint does not reach it: most refreshes repaint only the play head's columns.
         g.setFont (bodyFont());
+        if (g.clipRegionIntersects (arcPreviewArea (arc)))
+        {
+            // The arc's shape over its bars, drawn at its depth. A live page draws the play head
+            // where its last refresh saw it, so that the refresh's repaints are where it shows.
+            const auto live = arcPreviewNow();
+            const int playheadX = arcShownValid && harpPanel.ticking() ? arcShown.playheadX : live.playheadX;
+            g.setColour (p[Col::well].withAlpha ((juce::uint8) 178));
+            g.fillRect (arcPreviewWell (arc));
+
+            g.setColour (live.on ? p[Col::accent].withAlpha ((juce::uint8) 230) : p[Col::dimText].withAlpha ((juce::uint8) 115));
+            g.strokePath (arcPreviewCurve (arc, live.shape, live.depth), juce::PathStrokeType (1.5f));
+
+            if (live.on && playheadX >= 0)
+            {
+                g.setColour (p[Col::accent2]);
+                g.fillRect (playheadX, arc.getY() + 92, 1, 56);
+            }
+
+            g.setColour (note);
+            for (int i = 0, bars = live.bars; i < bars; ++i)
+                g.drawText (juce::String (i + 1),
+                            juce::Rectangle<int> (arc.getX() + 16 + i * (arc.getWidth() - 32) / bars + 2, arc.getY() + 94, 20, 10),
+                            juce::Justification::centredLeft, false);
+        }
+
         g.setColour (note);
-        for (int i = 0; i < bars; ++i)
-            g.drawText (juce::String (i + 1),
-                        juce::Rectangle<int> (arc.getX() + 16 + i * (arc.getWidth() - 32) / bars + 2, arc.getY() + 94, 20, 10),
-                        juce::Justification::centredLeft, false);
+        const juce::Rectangle<int> keyNote (key.getX() + 16, key.getY() + 128, std::max (0, key.getWidth() - 32), 40);
+        if (g.clipRegionIntersects (keyNote))
+            g.drawFittedText ("FOR THE ORNAMENTS AND THE CANON.\nTHE CHORD: ALWAYS IN THE KEY OF WHAT YOU HOLD.",
+                              keyNote, juce::Justification::topLeft, 3, 1.0f);
 
-        g.drawFittedText ("FOR THE ORNAMENTS AND THE CANON.\nTHE CHORD: ALWAYS IN THE KEY OF WHAT YOU HOLD.",
-                          { key.getX() + 16, key.getY() + 128, std::max (0, key.getWidth() - 32), 40 },
-                          juce::Justification::topLeft, 3, 1.0f);
-
-        g.drawText ("ARC OPENS", juce::Rectangle<int> (arc.getX() + 16, arc.getBottom() - 54, 200, 12),
-                    juce::Justification::centredLeft, true);
+        const juce::Rectangle<int> opens (arc.getX() + 16, arc.getBottom() - 54, 200, 12);
+        if (g.clipRegionIntersects (opens))
+            g.drawText ("ARC OPENS", opens, juce::Justification::centredLeft, true);
     }
 
     void HarpPage::paintHandsAndCanon (juce::Graphics& g)

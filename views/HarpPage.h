@@ -4,6 +4,7 @@
 #include "editor/controls/HoldKey.h"
 #include "editor/controls/Learnable.h"
 #include "editor/look/PaintedLayer.h"
+#include "views/HarpArcPreview.h"
 #include "views/HarpCatalogue.h"
 #include "views/HarpLayout.h"
 #include "views/HarpModules.h"
@@ -61,8 +62,13 @@ namespace talv::morvatek::ui
 
         // The editor's refresh while the harp page is shown: dims the controls whose setting has
         // no effect now, lights the pads from their parameters and TAKE while recording,
-        // repaints the chip and, on TIME + ARC, the ARC panel.
+        // repaints the chip and, on TIME + ARC, what changed of the ARC preview.
         void refresh();
+
+        // The refresh's part on TIME + ARC: repaints the ARC preview whole when its settings
+        // changed (or at the first refresh of the sub-page), else the play head's old and new
+        // column. Returns the areas it repainted.
+        juce::RectangleList<int> refreshArcPreview();
 
         // The modules of the sub-page shown, and the one under a point of the page (-1 none).
         std::vector<Module> modules() const;
@@ -123,6 +129,12 @@ namespace talv::morvatek::ui
         void paintTimeAndArc (juce::Graphics&);
         void paintHandsAndCanon (juce::Graphics&);
         void paintMidi (juce::Graphics&);
+
+        // The ARC preview from the parameters and the strings' copy of the display block, and
+        // as the last refresh on TIME + ARC saw it.
+        ArcPreviewShown arcPreviewNow() const;
+        ArcPreviewShown arcShown;
+        bool arcShownValid = false;
 
         // The controls the catalogue asks for, owned here; `children` finds each by its row.
         std::vector<std::unique_ptr<juce::ComboBox>> combos;

@@ -101,7 +101,7 @@ namespace talv::morvatek::ui
             now.current = display.current;
             now.markerX = markerX;
         }
-        glidesOnTicks = true;
+        ticked = true;
 
         const auto areas = shownValid ? harpPanelChanges (shown, now, talv::oska::plainFont (14.0f))
                                       : juce::RectangleList<int> (getLocalBounds());
@@ -254,7 +254,7 @@ namespace talv::morvatek::ui
         if (display.running != 0 && juce::isPositiveAndBelow ((int) display.current, n))
         {
             const int c = display.current;
-            if (! glidesOnTicks || markerX < 0.0f)
+            if (! ticked || markerX < 0.0f)
                 markerX = harpMarkerGlide (markerX, geo.x[c]);
 
             if (g.clipRegionIntersects (harpMarkerArea (geo, c, markerX)))

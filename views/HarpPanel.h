@@ -36,6 +36,10 @@ namespace talv::morvatek::ui
         // (all of the panel at the first). Returns the areas it repainted.
         juce::RectangleList<int> tick (double nowMs);
 
+        // Whether ticks run: a live panel, whose copy of the display block moves on between the
+        // page's refreshes. (A picture taken without the timer has none.)
+        bool ticking() const noexcept { return ticked; }
+
         void paint (juce::Graphics&) override;
 
         // The frame and its title over `area` (the panel's bounds where it is drawn). A page
@@ -66,9 +70,9 @@ namespace talv::morvatek::ui
         HarpPanelShown shown;
         bool shownValid = false;
 
-        // Where the marker is drawn; the timer's ticks glide it once they run (glidesOnTicks).
+        // Where the marker is drawn; the ticks glide it once they run.
         float markerX = -1.0f;
-        bool glidesOnTicks = false;
+        bool ticked = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarpPanel)
     };

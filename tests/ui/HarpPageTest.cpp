@@ -5,9 +5,11 @@
 #include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 #include "ui/EditorRig.h"
+#include "ui/Pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace talv::morvatek::ui;
@@ -397,4 +399,83 @@ TEST (HarpPage, TheEditorsTakeAndClipOperationsReachThePage)
 
     ProcessorProbe::lastTake (rig.processor) = rig.home.dir().getChildFile ("a take.mid");
     EXPECT_EQ (page.takeFile(), rig.processor.lastTakeFile());
+}
+
+// On TIME + ARC each refresh repaints only what changed of the ARC preview; what the page then
+// shows is what a whole paint of it shows, at 100 % and 175 %: a play head that moves, jumps,
+// wraps and goes, the strings' copy moving on before the paint, a new depth, shape and bar count
+// and ARC off from the host. (Two levels per channel pass: the renderer cuts the curve through a repainted column
+// a step short at the column's edge.)
+TEST (HarpPage, RepaintingOnlyWhatTheArcPreviewChangedShowsWhatAWholePaintShows)
+{
+    PageRig rig;
+    auto& page = *rig.page;
+    rig.setHarp (HarpIndex::arcOn, 1.0f);
+    rig.setHarp (HarpIndex::arcBars, 2.0f);
+    page.setPage (1);
+
+    // The strings' ticks repaint their own changes too (their words show the arc's level).
+    double now = 1.0e6;
+    juce::RectangleList<int> repainted;
+    auto phaseTo = [&] (float phase)
+    {
+        {
+            const juce::SpinLock::ScopedLockType lock (rig.processor->harp.harpDisplayLock);
+            rig.processor->harp.harpDisplay.arcPhase = phase;
+        }
+        now += 25.0;
+        auto areas = page.harpPanel.tick (now);
+        areas.offsetAll (page.harpPanel.getPosition());
+        repainted.add (areas);
+    };
+
+    // A setting changed by the host; its control repaints itself.
+    auto set = [&] (int index, float value, HarpChild control)
+    {
+        rig.setHarp (index, value);
+        repainted.add (page.control (control)->getBounds());
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        float movesOnTo = -2.0f;   // the strings' copy's phase after the refresh, before the paint (-2: none)
+    };
+
+    const Step steps[] = {
+        { "the first refresh", [&] { phaseTo (0.1f); } },
+        { "the play head moves", [&] { phaseTo (0.107f); } },
+        { "it moves on before the paint", [&] { phaseTo (0.2f); }, 0.26f },
+        { "it jumps", [&] { phaseTo (0.6f); } },
+        { "it wraps", [&] { phaseTo (0.01f); } },
+        { "it goes", [&] { phaseTo (-1.0f); } },
+        { "it comes back", [&] { phaseTo (0.3f); } },
+        { "a new depth", [&] { set (HarpIndex::arcDepth, 0.2f, HarpChild::arcDepth); phaseTo (0.31f); } },
+        { "a new shape", [&] { set (HarpIndex::arcShape, 1.0f, HarpChild::arcShape); } },
+        { "more bars", [&] { set (HarpIndex::arcBars, 3.0f, HarpChild::arcBars); } },
+        { "ARC off", [&] { set (HarpIndex::arcOn, 0.0f, HarpChild::arcOn); phaseTo (0.35f); } },
+    };
+
+    const float scales[] { 1.0f, 1.75f };
+    juce::Image shown[2];
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        repainted.clear();
+        step.change();
+        repainted.add (page.refreshArcPreview());
+        if (step.movesOnTo > -2.0f)
+            phaseTo (step.movesOnTo);
+
+        for (int k = 0; k < 2; ++k)
+        {
+            SCOPED_TRACE (scales[k]);
+            if (shown[k].isNull())
+                shown[k] = pictures::paintWhole (page, scales[k]);
+            else
+                pictures::repaintAreas (shown[k], page, scales[k], repainted);
+            EXPECT_EQ (pictures::differingPixels (shown[k], pictures::paintWhole (page, scales[k]), 2), 0);
+        }
+    }
 }
