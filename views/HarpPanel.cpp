@@ -214,8 +214,13 @@ namespace talv::morvatek::ui
 
         for (int i = 0; i < n; ++i)
         {
-            if (! g.clipRegionIntersects (harpStringArea (geo, i)))
+            // Drawn within its own area: the renderer then clips its shapes against the few
+            // rectangles of a repaint there, not against all of them.
+            const auto area = harpStringArea (geo, i);
+            if (! g.clipRegionIntersects (area))
                 continue;
+            const juce::Graphics::ScopedSaveState withinItsArea (g);
+            g.reduceClipRegion (area);
 
             const bool isKey = display.inPlayedOctave[i] != 0;
             const float hand = harpGlow (now, memory.glowStart[0][i], kHandGlowMs);
@@ -240,12 +245,12 @@ namespace talv::morvatek::ui
             g.setColour (isKey ? p[text].withAlpha ((juce::uint8) 204) : p[dimText].withAlpha ((juce::uint8) 128));
             g.fillEllipse (geo.x[i] - 1.5f, geo.top[i] - 4.5f, 3.0f, 3.0f);
 
-            if (harpStringLabelled (display.stringCount, isKey))
+            const juce::Rectangle<float> label (geo.x[i] - 16.0f, geo.bottom + 4.0f, 32.0f, 12.0f);
+            if (harpStringLabelled (display.stringCount, isKey) && g.clipRegionIntersects (label.getSmallestIntegerContainer().expanded (2)))
             {
                 g.setFont (body);
                 g.setColour (look.litLabel ? p[accent] : nameColour);
-                g.drawText (noteName (display.note[i]), juce::Rectangle<float> (geo.x[i] - 16.0f, geo.bottom + 4.0f, 32.0f, 12.0f),
-                            juce::Justification::centred, true);
+                g.drawText (noteName (display.note[i]), label, juce::Justification::centred, true);
             }
         }
 
@@ -257,8 +262,10 @@ namespace talv::morvatek::ui
             if (! ticked || markerX < 0.0f)
                 markerX = harpMarkerGlide (markerX, geo.x[c]);
 
-            if (g.clipRegionIntersects (harpMarkerArea (geo, c, markerX)))
+            if (const auto area = harpMarkerArea (geo, c, markerX); g.clipRegionIntersects (area))
             {
+                const juce::Graphics::ScopedSaveState withinItsArea (g);
+                g.reduceClipRegion (area);
                 const float y = geo.top[c] + 0.55f * (geo.bottom - geo.top[c]);
                 g.setColour (p[accent].withAlpha ((juce::uint8) 56));
                 g.fillEllipse (markerX - 11.5f, y - 11.5f, 23.0f, 23.0f);
