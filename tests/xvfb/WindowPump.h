@@ -25,6 +25,35 @@ bool pumpUntil (Condition condition, int timeoutMs = 3000)
     return true;
 }
 
+// Waits until a window has painted once, then makes the display send it an event so that JUCE
+// reads every event still queued for it. Xlib keeps the events it reads while waiting for a reply
+// (a pointer query, a sync) in its own queue, and JUCE's loop reads that queue only when the
+// connection brings new data. The events of a window being created, sized and painted for the
+// first time can then wait there until the next real input; the tests' mouse events go in through
+// the peer and bring none, so the first new data is often a popup menu's own, and the titled
+// window's stale ConfigureNotify then closes the menu as if the window had been moved. Setting the
+// title again makes the display send a PropertyNotify, and reading it drains the queue.
+inline bool settleWindow (juce::Component& window, int timeoutMs = 3000)
+{
+    struct PaintProbe : juce::Component
+    {
+        bool painted = false;
+        void paint (juce::Graphics&) override { painted = true; }
+    };
+
+    PaintProbe probe;
+    probe.setInterceptsMouseClicks (false, false);
+    probe.setBounds (0, 0, 1, 1);
+    window.juce::Component::addAndMakeVisible (probe);   // a window's own child, not its content
+    const bool painted = pumpUntil ([&probe] { return probe.painted; }, timeoutMs);
+    window.juce::Component::removeChildComponent (&probe);
+
+    if (auto* peer = window.getPeer())
+        peer->setTitle (window.getName());
+    pump (60);
+    return painted;
+}
+
 // A window with the native title bar, shown at once, holding a component it does not own.
 struct ShownWindow : juce::DocumentWindow
 {

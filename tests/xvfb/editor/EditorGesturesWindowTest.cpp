@@ -29,6 +29,7 @@ namespace
             // The display places and sizes the window in its own time.
             pumpUntil ([this] { return window.getPeer() != nullptr && window.getPeer()->getBounds().getWidth() >= 1000; });
             pump (200);
+            settleWindow (window);
             p.flushParameterState();
             p.undoManager.clearUndoHistory();
         }

@@ -24,6 +24,7 @@ TEST (HarpPageWindow, ARightClickOnAModuleShowsItsMenu)
     auto& page = *ours->harpPage;
     page.setPage (1);
     pump (20);
+    settleWindow (window);
 
     auto rightClickAt = [&page] (juce::Point<float> at)
     {

@@ -22,6 +22,7 @@ TEST (LanesWindow, ShowsItsMenusAndSurvivesTheirAnswerAfterItIsGone)
 
     ShownWindow window (*view, "LANES");
     ASSERT_TRUE (pumpUntil ([&view] { return view->isShowing(); }));
+    settleWindow (window);
 
     auto rightPress = [&view] (juce::Point<int> pos)
     {

@@ -31,6 +31,7 @@ namespace
             window->setVisible (true);
             pumpUntil ([this] { return editor->isShowing(); });
             pump (100);
+            settleWindow (*window);
         }
 
         ~TowerPageWindow()
