@@ -25,14 +25,22 @@ bool pumpUntil (Condition condition, int timeoutMs = 3000)
     return true;
 }
 
-// Waits until a window has painted once, then makes the display send it an event so that JUCE
-// reads every event still queued for it. Xlib keeps the events it reads while waiting for a reply
-// (a pointer query, a sync) in its own queue, and JUCE's loop reads that queue only when the
-// connection brings new data. The events of a window being created, sized and painted for the
-// first time can then wait there until the next real input; the tests' mouse events go in through
-// the peer and bring none, so the first new data is often a popup menu's own, and the titled
-// window's stale ConfigureNotify then closes the menu as if the window had been moved. Setting the
-// title again makes the display send a PropertyNotify, and reading it drains the queue.
+// Makes JUCE read every display event still queued for a window. Xlib keeps the events it reads
+// while waiting for a reply (a pointer query, a sync) in its own queue, and JUCE's loop reads that
+// queue only when the connection brings new data. The tests' mouse events go in through the peer
+// and bring none, so events of the window's own (a ConfigureNotify after its first paint, or after
+// JUCE dropped its back buffer when it had not painted for three seconds) can wait there until a
+// popup menu's first event arrives, and the titled window's stale ConfigureNotify then closes the
+// menu as if the window had been moved. Setting the title again makes the display send a
+// PropertyNotify, and reading it drains the queue. Tests call this before a press opens a menu.
+inline void readDisplayEvents (juce::Component& window)
+{
+    if (auto* peer = window.getPeer())
+        peer->setTitle (window.getName());
+    pump (40);
+}
+
+// Waits until a window has painted once, then reads the display events its first paint caused.
 inline bool settleWindow (juce::Component& window, int timeoutMs = 3000)
 {
     struct PaintProbe : juce::Component
@@ -47,10 +55,7 @@ inline bool settleWindow (juce::Component& window, int timeoutMs = 3000)
     window.juce::Component::addAndMakeVisible (probe);   // a window's own child, not its content
     const bool painted = pumpUntil ([&probe] { return probe.painted; }, timeoutMs);
     window.juce::Component::removeChildComponent (&probe);
-
-    if (auto* peer = window.getPeer())
-        peer->setTitle (window.getName());
-    pump (60);
+    readDisplayEvents (window);
     return painted;
 }
 

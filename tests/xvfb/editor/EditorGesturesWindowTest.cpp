@@ -21,7 +21,10 @@ namespace
 
         EditorByHand()
         {
-            window.setUsingNativeTitleBar (true);
+            // JUCE's own title bar: with the display's, JUCE closes an open menu on every
+            // ConfigureNotify the window gets, as when a musician drags the window, and the
+            // display sends those for JUCE's own back-buffer bookkeeping too.
+            window.setUsingNativeTitleBar (false);
             window.setContentNonOwned (owned.get(), true);
             window.setVisible (true);
             pumpUntil ([this] { return editor.isShowing(); });
@@ -59,6 +62,7 @@ namespace
         void click (juce::Component& c, juce::ModifierKeys button)
         {
             const auto centre = c.getLocalBounds().getCentre().toFloat();
+            readDisplayEvents (window);
             mouse (c, centre, {});
             mouse (c, centre, button);
             mouse (c, centre, {});

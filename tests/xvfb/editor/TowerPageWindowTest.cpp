@@ -32,6 +32,7 @@ namespace
             pumpUntil ([this] { return editor->isShowing(); });
             pump (100);
             settleWindow (*window);
+            settleWindow (*window);
         }
 
         ~TowerPageWindow()
