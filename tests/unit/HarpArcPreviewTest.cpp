@@ -1,23 +1,14 @@
 #include "views/HarpArcPreview.h"
 #include "views/HarpLayout.h"
 
+#include "support/SameRegion.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 using namespace talv::morvatek::ui;
-
-namespace
-{
-    bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
-    {
-        auto onlyA = a, onlyB = b;
-        onlyA.subtract (b);
-        onlyB.subtract (a);
-        return onlyA.isEmpty() && onlyB.isEmpty();
-    }
-}
 
 // The preview's area holds every pixel its curve touches (each shape at the deepest and at no
 // depth, at 100 % and 175 %), and its play head runs across the well.

@@ -1,6 +1,8 @@
 #include "views/HarpPanelChanges.h"
 #include "editor/look/Drawing.h"
 
+#include "support/SameRegion.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,14 +13,6 @@ using namespace talv::morvatek::ui;
 namespace
 {
     constexpr int width = 572, height = 244;
-
-    bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
-    {
-        auto onlyA = a, onlyB = b;
-        onlyA.subtract (b);
-        onlyB.subtract (a);
-        return onlyA.isEmpty() && onlyB.isEmpty();
-    }
 
     // Four held strings, the marker resting on the second.
     HarpPanelShown fourStrings()

@@ -1,6 +1,8 @@
 #include "views/LanesChanges.h"
 #include "views/LanesGeometry.h"
 
+#include "support/SameRegion.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,18 +10,6 @@
 #include <vector>
 
 using namespace talv::morvatek::ui;
-
-namespace
-{
-    // Whether two lists cover exactly the same pixels.
-    bool sameRegion (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
-    {
-        auto onlyA = a, onlyB = b;
-        onlyA.subtract (b);
-        onlyB.subtract (a);
-        return onlyA.isEmpty() && onlyB.isEmpty();
-    }
-}
 
 // A step's cell area holds the cell and its playing outline half a unit outside it with room for
 // the antialiased edge; a row's area runs from its first cell to its last.
