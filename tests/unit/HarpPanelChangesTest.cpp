@@ -1,5 +1,6 @@
 #include "views/HarpPanelChanges.h"
 #include "editor/look/Drawing.h"
+#include "editor/look/LookAndFeel.h"
 
 #include "support/SameRegion.h"
 
@@ -133,6 +134,8 @@ TEST (HarpPanelChanges, EachChangeRepaintsItsOwnParts)
 // step counter's digits, what follows it when it moved, all of the line when it is squeezed anew.
 TEST (HarpPanelChanges, NewWordsRepaintTheLettersThatChanged)
 {
+    // The editor's look, so the font measures as the panel's own (its embedded face).
+    juce::SharedResourcePointer<talv::oska::SharedLookAndFeel> look;
     const auto font = talv::oska::plainFont (14.0f);
     const auto band = harpWordsArea (width, height);
     const auto box = harpWordsBox (width, height);
@@ -164,7 +167,8 @@ TEST (HarpPanelChanges, NewWordsRepaintTheLettersThatChanged)
     EXPECT_GE ((float) wider.getRight(), startOf ("DOWN  1/16   |   STEP 4"));
 
     // Words too long for the box are squeezed: a counter one digit longer moves every letter.
-    const juce::String holding = " OF 16 STEPS   |   HOLDING (HOLD OR THE PEDAL; PRESS HOLD TO LET GO)";
+    const juce::String holding = " OF 16 STEPS   |   HOLDING (HOLD OR THE PEDAL; PRESS HOLD TO LET GO)"
+                                 "   |   CANON 1 BAR, SIXTH DOWN   |   OPEN: PRESS HARDER, MORE OCTAVES";
     ASSERT_GT (startOf ("HOME IN 2" + holding), (float) box.getRight());
     ASSERT_LT (startOf ("HOME IN 12" + holding) - 16.0f, (float) box.getWidth() / 0.8f);
     const auto squeezed = harpWordsChange (font, "HOME IN 2" + holding, "HOME IN 12" + holding, width, height);
