@@ -471,11 +471,7 @@ TEST (HarpPage, RepaintingOnlyWhatTheArcPreviewChangedShowsWhatAWholePaintShows)
         for (int k = 0; k < 2; ++k)
         {
             SCOPED_TRACE (scales[k]);
-            if (shown[k].isNull())
-                shown[k] = pictures::paintWhole (page, scales[k]);
-            else
-                pictures::repaintAreas (shown[k], page, scales[k], repainted);
-            EXPECT_EQ (pictures::differingPixels (shown[k], pictures::paintWhole (page, scales[k]), 2), 0);
+            EXPECT_EQ (pictures::stalePixels (shown[k], page, scales[k], repainted, 2), 0);
         }
     }
 }

@@ -142,11 +142,7 @@ TEST (HarpPanel, RepaintingOnlyWhatATickChangedShowsWhatAWholePaintShows)
         for (int k = 0; k < 2; ++k)
         {
             SCOPED_TRACE (scales[k]);
-            if (shown[k].isNull())
-                shown[k] = pictures::paintWhole (panel, scales[k]);
-            else
-                pictures::repaintAreas (shown[k], panel, scales[k], areas);
-            EXPECT_EQ (pictures::differingPixels (shown[k], pictures::paintWhole (panel, scales[k]), 2), 0);
+            EXPECT_EQ (pictures::stalePixels (shown[k], panel, scales[k], areas, 2), 0);
         }
     }
 }

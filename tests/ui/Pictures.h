@@ -90,4 +90,16 @@ namespace pictures
             }
         return n;
     }
+
+    // Brings a kept picture up to date as a window would (painted whole the first time, then only
+    // `areas`) and counts its pixels that differ from the component painted whole now.
+    inline int stalePixels (juce::Image& shown, juce::Component& component, float scale,
+                            const juce::RectangleList<int>& areas, int tolerance)
+    {
+        if (shown.isNull())
+            shown = paintWhole (component, scale);
+        else
+            repaintAreas (shown, component, scale, areas);
+        return differingPixels (shown, paintWhole (component, scale), tolerance);
+    }
 }
