@@ -56,8 +56,9 @@ namespace talv::oska::ui
             const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
             latest = processor.tower.towerDisplay;
         }
-        flash.update (latest.callsTaken, juce::Time::getMillisecondCounter());
-        const bool accent = flash.accented (latest, selected, juce::Time::getMillisecondCounter());
+        const auto now = juce::Time::getMillisecondCounter();
+        flash.update (latest.callsTaken, now);
+        const bool accent = flash.accented (latest, selected, now);
         if (sameTowerPanel (latest, display, selected) && accent == shownAccent)
             return;
 
