@@ -36,8 +36,10 @@ namespace EditorLayout
         b.latchKey = { b.scaleBox.getRight() + 8, 102, z.getRight() - b.scaleBox.getRight() - 24, 26 };
         for (int i = 0; i < 4; ++i)
             b.knobs[(size_t) i] = { z.getX() + 18 + 64 * i, z.getY() + 78, 52, 52 };
-        b.tuningBox = { z.getRight() - 112, z.getY() + 80, 96, 24 };
-        b.mpeKey = { b.tuningBox.getX(), b.tuningBox.getBottom() + 8, 96, 24 };
+        // TUNING and MPE OUT start where LOW's knob ends (its ticks ran 6 units under them at
+        // zone right - 112) and end with LATCH, 16 units inside the zone.
+        b.tuningBox = { b.knobs[3].getRight(), z.getY() + 80, z.getRight() - 16 - b.knobs[3].getRight(), 24 };
+        b.mpeKey = { b.tuningBox.getX(), b.tuningBox.getBottom() + 8, b.tuningBox.getWidth(), 24 };
         return b;
     }
 

@@ -153,6 +153,11 @@ namespace talv::morvatek::ui
         return {};
     }
 
+    juce::Rectangle<int> harpCaptionBox (juce::Rectangle<int> control)
+    {
+        return { control.getX() - 18, control.getBottom() + 1, control.getWidth() + 36, 12 };
+    }
+
     bool harpCaptionShown (juce::Rectangle<int> control, const std::vector<juce::Rectangle<int>>& covers)
     {
         for (const auto& cover : covers)

@@ -34,6 +34,9 @@ namespace talv::morvatek::ui
     // The design rectangle of one child.
     juce::Rectangle<int> harpBounds (HarpChild child);
 
+    // The box a control's caption is drawn in, centred under it.
+    juce::Rectangle<int> harpCaptionBox (juce::Rectangle<int> control);
+
     // Whether the caption under a control is drawn: not when a panel in front of the page (the
     // RANDOM dock, the RESET panel, the history) covers the whole control, or the caption would
     // show alone beside that panel's edge. `covers` are those panels' bounds in page coordinates.

@@ -436,7 +436,7 @@ namespace talv::morvatek::ui
         for (const auto& c : captions)
         {
             const auto b = c.control->getBounds();
-            const juce::Rectangle<int> box (b.getX() - 18, b.getBottom() + 1, b.getWidth() + 36, 12);
+            const auto box = harpCaptionBox (b);
             if (! g.clipRegionIntersects (box.expanded (1)) || ! c.control->isVisible() || ! harpCaptionShown (b, covers))
                 continue;
             g.drawText (c.caption, box, juce::Justification::centred, true);

@@ -40,7 +40,7 @@ TEST (EditorLayoutTable, ZonesStripsAndTown)
     const auto b = L::bells();
     EXPECT_EQ (b.latchKey, R (920, 102, 40, 26));
     EXPECT_EQ (b.knobs[3], R (818, 142, 52, 52));
-    EXPECT_EQ (b.mpeKey, R (864, 176, 96, 24));
+    EXPECT_EQ (b.mpeKey, R (870, 176, 90, 24));
 
     const auto calls = L::callRow();
     EXPECT_EQ (calls.singleKey, R (508, 326, 72, 26));
@@ -106,7 +106,7 @@ TEST_F (EditorLayoutTest, ChildrenSitAtTheirDesignRectangles)
         EXPECT_EQ (e.keyBox.getBounds(), R (720, 102, 56, 26));
         EXPECT_EQ (e.scaleBox.getBounds(), R (784, 102, 128, 26));
         EXPECT_EQ (e.colourKnob.getBounds(), R (626, 142, 52, 52));
-        EXPECT_EQ (e.tuningBox.getBounds(), R (864, 144, 96, 24));
+        EXPECT_EQ (e.tuningBox.getBounds(), R (870, 144, 90, 24));
         EXPECT_EQ (e.swingKnob.getBounds(), R (624, 270, 44, 44));
         EXPECT_EQ (e.tempoKnob.getBounds(), R (780, 270, 44, 44));
         EXPECT_EQ (e.gapKey.getBounds(), R (836, 272, 124, 24));
