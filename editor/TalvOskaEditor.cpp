@@ -1,4 +1,5 @@
 #include "editor/TalvOskaEditor.h"
+#include "editor/AppIcon.h"
 #include "editor/EditorLayout.h"
 #include "editor/ViewRules.h"
 #include "editor/look/Drawing.h"
@@ -478,6 +479,13 @@ void TalvOskaEditor::resized()
 {
     content.setBounds (0, 0, EditorLayout::designWidth, EditorLayout::designHeight);
     content.setTransform (juce::AffineTransform::scale ((float) getWidth() / 1000.0f));
+}
+
+// The standalone program's window shows the application icon; a host's window is the host's own.
+void TalvOskaEditor::parentHierarchyChanged()
+{
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        talv::oska::ui::showAppIconOnWindow (*this);
 }
 
 void TalvOskaEditor::Content::resized()

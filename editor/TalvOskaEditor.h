@@ -73,6 +73,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
 
     // Every press on the editor or any child of it: a right press on a control with a MIDI

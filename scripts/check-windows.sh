@@ -2,6 +2,7 @@
 # Checks the Windows deliverables that scripts/build-windows.sh built:
 #   - the VST3 module exports GetPluginFactory, InitDll and ExitDll and nothing else, and needs no
 #     MinGW runtime DLL;
+#   - the module and the standalone program carry the application icon (two icon groups);
 #   - under wine64 inside Xvfb, with a fresh Wine prefix: the host test (class identity, version
 #     resource, parameters, MIDI through processBlock, state saved and restored), and the
 #     editor opened in a host window of its own; the standalone program starts, shows its window
@@ -46,6 +47,24 @@ for f in "$module" "$app"; do
         pass "$(basename "$f") needs only system DLLs"
     fi
 done
+
+# --- The application icon, read from the resources ---------------------------------------------
+# Both programs carry the icon as two icon groups (JUCE's resource file names it twice), each
+# with the 16, 32, 48 and 256 pixel images made from resources/icon.
+icons=$(mktemp -d)
+for f in "$module" "$app"; do
+    name=$(basename "$f")
+    groups=$(wrestool -l --type=14 "$f" 2>/dev/null | grep -c 'type=14')
+    rm -f "$icons"/*
+    wrestool -x --type=14 -o "$icons" "$f" 2>/dev/null
+    sizes=$(for ico in "$icons"/*; do [ -f "$ico" ] && icotool -l "$ico"; done | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -nu | tr '\n' ' ')
+    if [ "$groups" -eq 2 ] && [ "$sizes" = "16 32 48 256 " ]; then
+        pass "$name carries the application icon: $groups icon groups of $sizes px"
+    else
+        fail "$name carries $groups icon groups (expected 2) of sizes '$sizes' (expected '16 32 48 256 ')"
+    fi
+done
+rm -rf "$icons"
 
 # --- Under Wine -------------------------------------------------------------------------------
 # A fresh prefix per run: the plug-in's settings and MIDI map files land in its user folders.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the standalone program under Xvfb, checks that it is still running a few seconds later
-# and that its window shows the editor (a top-level window named "TALV OSKA" at least 1000 x 640).
+# Starts the standalone program under Xvfb, checks that it is still running a few seconds later,
+# that its window shows the editor (a top-level window named "TALV OSKA" at least 1000 x 640) and
+# that the window carries the application icon (64 x 64) for the task bar and window switcher.
 set -u
 app="$1"
 [ -x "$app" ] || { echo "no standalone program at $app"; exit 1; }
@@ -15,15 +16,20 @@ HOME="$home" xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
         echo "standalone exited early with $rc"; cat "$HOME/out.log"; exit 1
     fi
     windows=$(xwininfo -root -tree)
-    kill "$pid"; wait "$pid" 2>/dev/null
     line=$(echo "$windows" | grep "\"TALV OSKA\"" | grep -E "[0-9]+x[0-9]+" | head -n 1)
+    icon=""
+    [ -n "$line" ] && icon=$(xprop -id "$(echo "$line" | awk "{print \$1}")" _NET_WM_ICON 2>&1)
+    kill "$pid"; wait "$pid" 2>/dev/null
     if [ -z "$line" ]; then
         echo "no window named TALV OSKA"; echo "$windows"; exit 1
+    fi
+    if ! echo "$icon" | grep -qE "Icon \(64 x 64\)|= 64, 64,"; then
+        echo "the window carries no 64 x 64 application icon: $(echo "$icon" | head -n 2)"; exit 1
     fi
     size=$(echo "$line" | grep -oE "[0-9]+x[0-9]+\+" | head -n 1 | tr -d "+")
     w=${size%x*}; h=${size#*x}
     if [ "$w" -lt 1000 ] || [ "$h" -lt 640 ]; then
         echo "the window is $size, too small to hold the editor"; exit 1
     fi
-    echo "standalone stayed up and shows its editor in a window of $size"
+    echo "standalone stayed up and shows its editor in a window of $size, with its icon"
 ' "$app"

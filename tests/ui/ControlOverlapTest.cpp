@@ -8,9 +8,10 @@
 
 // No two controls that a page shows overlap, and no caption the page draws (under a knob, over
 // a column of ringer strips) runs into a control or another caption: on the tower page, on each
-// of the harp page's four sub-pages and inside the RANDOM, RESET and HISTORY panels, in both
-// skins at 70, 100 and 175 %. Everything is measured in the editor's pixels, where the window
-// draws it.
+// of the harp page's four sub-pages, among the lanes' keys and sliders and inside the RANDOM,
+// RESET and HISTORY panels, in both skins at 70, 100 and 175 %. Everything is measured in the
+// editor's pixels, where the window draws it. The few overlaps that are meant are listed, each
+// with its reason.
 
 namespace
 {
