@@ -126,6 +126,15 @@ cmake -S "$repo" -B "$build" -G Ninja \
     -DTALV_OSKA_BENCH=OFF \
     "$@" >/dev/null
 
+# With the application icon, JUCE's VST3 bundle gets it as Plugin.ico with a desktop.ini, and
+# Windows' attrib marks both as system files so that Explorer shows it. A Linux file system keeps
+# no such flag and has no attrib: a stand-in that does nothing takes its place for this build.
+host_tools="$build/host-tools"
+mkdir -p "$host_tools"
+printf '#!/bin/sh\n# Stands in for Windows attrib: a Linux file system keeps no system flag.\nexit 0\n' > "$host_tools/attrib"
+chmod +x "$host_tools/attrib"
+export PATH="$host_tools:$PATH"
+
 say "building with $jobs jobs"
 cmake --build "$build" -j"$jobs"
 say "done: $build/TalvOska_artefacts/Release"
