@@ -58,10 +58,11 @@ for f in "$module" "$app"; do
     rm -f "$icons"/*
     wrestool -x --type=14 -o "$icons" "$f" 2>/dev/null
     sizes=$(for ico in "$icons"/*; do [ -f "$ico" ] && icotool -l "$ico"; done | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -nu | tr '\n' ' ')
-    if [ "$groups" -eq 2 ] && [ "$sizes" = "16 32 48 256 " ]; then
+    sizes="${sizes% }"
+    if [ "$groups" -eq 2 ] && [ "$sizes" = "16 32 48 256" ]; then
         pass "$name carries the application icon: $groups icon groups of $sizes px"
     else
-        fail "$name carries $groups icon groups (expected 2) of sizes '$sizes' (expected '16 32 48 256 ')"
+        fail "$name carries $groups icon groups (expected 2) of sizes '$sizes' (expected '16 32 48 256')"
     fi
 done
 rm -rf "$icons"
