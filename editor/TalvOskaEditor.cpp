@@ -358,7 +358,8 @@ void TalvOskaEditor::addTowerKnob (juce::Slider& slider, int k, const juce::Stri
     const auto& spec = towerSpecs()[(size_t) k];
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setPopupDisplayEnabled (true, true, nullptr, 2000);
+    // The value bubble is a child of the design surface, drawn by the look, not a window of its own.
+    slider.setPopupDisplayEnabled (true, true, &content, 2000);
     slider.setTooltip (tooltip);
     slider.getProperties().set ("midiTarget", k);
     sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters, spec.id, slider));

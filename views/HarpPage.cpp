@@ -167,7 +167,8 @@ namespace talv::morvatek::ui
     {
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        knob.setPopupDisplayEnabled (true, true, nullptr, 2000);
+        // The value bubble is a child of the page, drawn by the look, not a window of its own.
+        knob.setPopupDisplayEnabled (true, true, this, 2000);
         knob.setTooltip (harpTooltip (row));
         knob.getProperties().set ("midiTarget", harpMidiTarget (row));
         if (row.bipolar)
