@@ -264,6 +264,5 @@ void TalvOskaEditor::Content::paintOverChildren (juce::Graphics& g)
 {
     if (! editor.audioProcessor.isRecording() || ! editor.takeKey.isVisible())
         return;
-    g.setColour (currentPalette()[Colours::accent]);
-    g.fillEllipse (recordingLightBox (editor.takeKey.getBounds()).toFloat());
+    drawRecordingLight (g, recordingLightBox (editor.takeKey.getBounds()).toFloat(), editor.takeKey.getToggleState());
 }

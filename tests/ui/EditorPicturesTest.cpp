@@ -2,6 +2,9 @@
 #include "ui/Pictures.h"
 #include "editor/look/Skin.h"
 #include "editor/EditorLayout.h"
+#include "editor/look/Drawing.h"
+#include "support/ProcessorProbe.h"
+#include "views/TowerPageGeometry.h"
 
 // Renders the whole editor in both skins at 100 % and 175 % into PNG files in the build folder
 // (for a person to look at) and probes a few design points in each picture.
@@ -74,6 +77,43 @@ TEST_F (EditorPictures, BothSkinsAtTwoSizes)
             // Nothing of the content is drawn outside the window: the corners are the backdrop.
             EXPECT_EQ (image.getPixelAt (1, 1).getAlpha(), 255);
         }
+        editor.reset();
+    }
+}
+
+// While a take records, the TAKE key of the page shown is lit and the dot inside its left end
+// stands out from the key around it, in both skins (TALV's lit key is filled with the accent).
+TEST_F (EditorPictures, TheRecordingDotShowsOnTheLitTakeKeyOfEitherPage)
+{
+    for (const int skin : { 1, 0 })
+    {
+        writeSettings ({ { "skin", juce::String (skin) } });
+        auto& e = open();
+        ProcessorProbe::recording (processor) = true;
+        for (const int instrument : { 0, 1 })
+        {
+            setTower (TowerIndex::instrument, (float) instrument);
+            e.timerCallback();
+            juce::Button& key = instrument == 0 ? (juce::Button&) e.takeKey : (juce::Button&) e.harpPage->takeKey;
+            ASSERT_TRUE (key.isVisible() && (instrument == 0 || e.harpPage->isVisible()));
+            ASSERT_TRUE (key.getToggleState()) << "the key is not lit while recording";
+
+            const auto keyBox = e.content.getLocalArea (key.getParentComponent(), key.getBounds());
+            const auto dot = talv::oska::ui::recordingLightBox (keyBox).toFloat().getCentre();
+            for (const float scale : { 1.0f, 1.75f })
+            {
+                const auto name = juce::String ("take-recording-") + (instrument == 0 ? "tower-" : "harp-")
+                                + (skin == 0 ? "talv-" : "space-") + juce::String (juce::roundToInt (scale * 100));
+                SCOPED_TRACE (name);
+                const auto image = render (*editor, scale);
+                save (image, name);
+                // Beside the dot, inside the key's fill and left of its text.
+                const auto fill = at (image, scale, dot.x + 7.0f, (float) keyBox.getY() + 4.0f);
+                EXPECT_GT (distance (at (image, scale, dot.x, dot.y), fill), 80)
+                    << at (image, scale, dot.x, dot.y).toDisplayString (false) << " on " << fill.toDisplayString (false);
+            }
+        }
+        ProcessorProbe::recording (processor) = false;
         editor.reset();
     }
 }
