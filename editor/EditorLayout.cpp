@@ -16,6 +16,14 @@ namespace EditorLayout
         return h;
     }
 
+    R statusTextBox (bool viewKeyShown, R viewKey)
+    {
+        if (! viewKeyShown || ! viewKey.getVerticalRange().intersects (statusText.getVerticalRange())
+            || viewKey.getX() >= statusText.getRight())
+            return statusText;
+        return R::leftTopRightBottom (24, statusText.getY(), juce::jmax (24, viewKey.getX() - 8), statusText.getBottom());
+    }
+
     CallRow callRow()
     {
         CallRow c;

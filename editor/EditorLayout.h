@@ -62,4 +62,9 @@ namespace EditorLayout
     // The status line: the rectangle repainted and the one the text is drawn in.
     inline const R statusArea { 200, 48, 600, 15 };
     inline const R statusText { 200, 49, 600, 13 };
+
+    // The rectangle the status text is drawn in. While the view key of TOWER INTO HARP shows (it
+    // sits in the status row), the text keeps to the room of the row left of the key, from the
+    // page's left margin to 8 units before the key, so no status runs under it.
+    R statusTextBox (bool viewKeyShown, R viewKey);
 }

@@ -493,7 +493,10 @@ void TalvOskaEditor::updateView()
     const auto page = ViewRules::page (instrument, harpView);
 
     if (viewToggle.isVisible() != page.toggleVisible)
+    {
         viewToggle.setVisible (page.toggleVisible);
+        repaintStatus();   // the status text moves out of the key's way, or back
+    }
     viewToggle.setButtonText (page.toggleText);
 
     if (harpShown == page.showHarp && harpPage->isVisible() == page.showHarp)
@@ -672,9 +675,14 @@ void TalvOskaEditor::showStatus (const juce::String& text)
     repaintStatus();
 }
 
+juce::Rectangle<int> TalvOskaEditor::statusTextArea() const
+{
+    return EditorLayout::statusTextBox (viewToggle.isVisible(), viewToggle.getBounds());
+}
+
 void TalvOskaEditor::repaintStatus()
 {
-    const auto area = EditorLayout::statusArea.getIntersection (content.getLocalBounds());
+    const auto area = EditorLayout::statusArea.getUnion (statusTextArea().expanded (0, 1)).getIntersection (content.getLocalBounds());
     if (! area.isEmpty())
         content.repaint (area);
 }
@@ -685,7 +693,7 @@ void TalvOskaEditor::paintStatus (juce::Graphics& g) const
         return;
     g.setColour (talv::oska::currentPalette()[talv::oska::Colours::accent]);
     g.setFont (talv::oska::plainFont (14.0f));
-    g.drawFittedText (statusText, EditorLayout::statusText, juce::Justification::centred, 1, 0.7f);
+    g.drawFittedText (statusText, statusTextArea(), juce::Justification::centred, 1, 0.7f);
 }
 
 //==============================================================================

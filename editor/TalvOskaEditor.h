@@ -120,6 +120,8 @@ public:
 
     // Draws the status line into the tower page (palette accent, default face 14 px).
     void paintStatus (juce::Graphics&) const;
+    // Where it is drawn now: clear of the view key while that shows.
+    juce::Rectangle<int> statusTextArea() const;
 
     // The tower page's menus (town, card, module): what a chosen id does, as one undo step each
     // with its status text. The menus call these; tests call them by id.

@@ -209,7 +209,7 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
     paintTitle (g);
 
     // 3. Status line.
-    if (g.clipRegionIntersects (EditorLayout::statusText))
+    if (g.clipRegionIntersects (e.statusTextArea()))
         e.paintStatus (g);
 
     // 4. The pill behind the preset's name.

@@ -81,6 +81,70 @@ TEST_F (EditorPictures, BothSkinsAtTwoSizes)
     }
 }
 
+// In TOWER INTO HARP the view key sits in the status row. Every status text stays clear of it,
+// on both pages: nothing of the text is drawn in the key's columns of the row, the text is drawn
+// only in its own rectangle, and the longest texts fit there whole (squeezed to 0.7 at most,
+// past which the text would be cut). In TOWER the line keeps its usual place.
+TEST_F (EditorPictures, TheStatusLineKeepsClearOfTheViewKey)
+{
+    const juce::String longest ("INSTRUMENT  |  TOWER INTO HARP  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS  |  UNDO TAKES IT BACK");
+
+    for (const int skin : { 1, 0 })
+    {
+        writeSettings ({ { "skin", juce::String (skin) } });
+        auto& e = open();
+        setTower (TowerIndex::instrument, 0);
+        e.timerCallback();
+        EXPECT_EQ (e.statusTextArea(), EditorLayout::statusText);
+
+        setTower (TowerIndex::instrument, 2);
+        e.timerCallback();
+        for (const bool harp : { false, true })
+        {
+            if (e.harpPage->isVisible() != harp)
+                e.viewToggle.onClick();
+            ASSERT_EQ (e.harpPage->isVisible(), harp);
+            ASSERT_TRUE (e.viewToggle.isVisible());
+
+            const auto key = e.viewToggle.getBounds();
+            const auto box = e.statusTextArea();
+            EXPECT_FALSE (box.intersects (key.expanded (4, 0)));
+            EXPECT_LE (talv::oska::plainFont (14.0f).getStringWidthFloat (longest) * 0.7f, (float) box.getWidth());
+
+            for (const float scale : { 1.0f, 1.75f })
+            {
+                const auto name = juce::String ("status-tower-into-harp-") + (harp ? "harp-" : "tower-")
+                                + (skin == 0 ? "talv-" : "space-") + juce::String (juce::roundToInt (scale * 100));
+                SCOPED_TRACE (name);
+                e.showStatus ({});
+                const auto without = render (*editor, scale);
+                e.showStatus (longest);
+                const auto with = render (*editor, scale);
+                save (with, name);
+
+                const auto keyColumns = juce::Rectangle<float>::leftTopRightBottom ((float) key.getX() - 2.0f, 44.0f,
+                                                                                     (float) key.getRight() + 2.0f, 64.0f);
+                const auto inBox = box.toFloat().expanded (1.0f);
+                int drawn = 0, underKey = 0, outside = 0;
+                for (int y = 0; y < with.getHeight(); ++y)
+                    for (int x = 0; x < with.getWidth(); ++x)
+                    {
+                        if (distance (with.getPixelAt (x, y), without.getPixelAt (x, y)) <= 6)
+                            continue;
+                        const juce::Point<float> design ((float) x / scale, (float) y / scale);
+                        ++drawn;
+                        underKey += keyColumns.contains (design) ? 1 : 0;
+                        outside += inBox.contains (design) ? 0 : 1;
+                    }
+                EXPECT_GT (drawn, 200);
+                EXPECT_EQ (underKey, 0);
+                EXPECT_EQ (outside, 0);
+            }
+        }
+        editor.reset();
+    }
+}
+
 // While a take records, the TAKE key of the page shown is lit and the dot inside its left end
 // stands out from the key around it, in both skins (TALV's lit key is filled with the accent).
 TEST_F (EditorPictures, TheRecordingDotShowsOnTheLitTakeKeyOfEitherPage)
