@@ -518,6 +518,7 @@ void TalvOskaEditor::updateView()
     for (juce::Component* panel : { (juce::Component*) randomDock.get(), (juce::Component*) resetPanel.get(), (juce::Component*) historyPanel.get() })
         if (panel != nullptr)
             panel->toFront (false);
+    keepThanksPageOnTop();
 
     settings->setHarpView (harpView);
     content.repaint();
@@ -817,7 +818,8 @@ void TalvOskaEditor::toggleRandomDock()
     randomDock->toFront (false);
     randomKey.setToggleState (true, juce::dontSendNotification);
     layoutContent();
-    randomDock->grabKeyboardFocus();
+    if (! keepThanksPageOnTop())
+        randomDock->grabKeyboardFocus();
 }
 
 void TalvOskaEditor::toggleResetPanel()
@@ -841,7 +843,8 @@ void TalvOskaEditor::toggleResetPanel()
     resetPanel->toFront (false);
     resetKey.setToggleState (true, juce::dontSendNotification);
     layoutContent();
-    resetPanel->grabKeyboardFocus();
+    if (! keepThanksPageOnTop())
+        resetPanel->grabKeyboardFocus();
 }
 
 void TalvOskaEditor::toggleHistory()
@@ -859,6 +862,18 @@ void TalvOskaEditor::toggleHistory()
     content.addAndMakeVisible (*historyPanel);
     historyKey.setToggleState (true, juce::dontSendNotification);
     layoutContent();
+    keepThanksPageOnTop();
+}
+
+bool TalvOskaEditor::keepThanksPageOnTop()
+{
+    // Whatever the view brings forward while the thank-you page shows (the harp page after an
+    // INSTRUMENT change from the host, MIDI or a preset, a dock opened by a MIDI RANDOM request)
+    // goes behind it again, and the keys stay with the page, so Escape still closes it.
+    if (! thanksPage.isVisible() || thanksPage.getParentComponent() != &content)
+        return false;
+    thanksPage.toFront (true);
+    return true;
 }
 
 //==============================================================================

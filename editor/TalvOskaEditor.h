@@ -253,6 +253,9 @@ private:
     void toggleRandomDock();
     void toggleResetPanel();
     void toggleHistory();
+    // Brings a shown thank-you page back in front of everything else on the content (with the
+    // keyboard focus); false when it is not shown.
+    bool keepThanksPageOnTop();
 
     // A panel's close request: runs `toggle` after the click that asked has returned, when the
     // editor and the panel are both still there.
