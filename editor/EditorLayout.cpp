@@ -24,6 +24,11 @@ namespace EditorLayout
         return R::leftTopRightBottom (24, statusText.getY(), juce::jmax (24, viewKey.getX() - 8), statusText.getBottom());
     }
 
+    float statusMinimumScale (R box)
+    {
+        return 0.7f * juce::jlimit (0.0f, 1.0f, (float) box.getWidth() / (float) statusText.getWidth());
+    }
+
     CallRow callRow()
     {
         CallRow c;

@@ -67,4 +67,9 @@ namespace EditorLayout
     // sits in the status row), the text keeps to the room of the row left of the key, from the
     // page's left margin to 8 units before the key, so no status runs under it.
     R statusTextBox (bool viewKeyShown, R viewKey);
+
+    // How far the status text may be squeezed across in a box before it is cut: 0.7 in the usual
+    // rectangle, and in a narrower one as much more as it is narrower, so every text that fits
+    // the usual line whole fits there whole too.
+    float statusMinimumScale (R box);
 }

@@ -694,7 +694,8 @@ void TalvOskaEditor::paintStatus (juce::Graphics& g) const
         return;
     g.setColour (talv::oska::currentPalette()[talv::oska::Colours::accent]);
     g.setFont (talv::oska::plainFont (14.0f));
-    g.drawFittedText (statusText, statusTextArea(), juce::Justification::centred, 1, 0.7f);
+    const auto area = statusTextArea();
+    g.drawFittedText (statusText, area, juce::Justification::centred, 1, EditorLayout::statusMinimumScale (area));
 }
 
 //==============================================================================

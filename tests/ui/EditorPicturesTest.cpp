@@ -3,6 +3,7 @@
 #include "editor/look/Skin.h"
 #include "editor/EditorLayout.h"
 #include "editor/look/Drawing.h"
+#include "processor/MidiMap.h"
 #include "support/ProcessorProbe.h"
 #include "views/TowerPageGeometry.h"
 
@@ -83,11 +84,32 @@ TEST_F (EditorPictures, BothSkinsAtTwoSizes)
 
 // In TOWER INTO HARP the view key sits in the status row. Every status text stays clear of it,
 // on both pages: nothing of the text is drawn in the key's columns of the row, the text is drawn
-// only in its own rectangle, and the longest texts fit there whole (squeezed to 0.7 at most,
-// past which the text would be cut). In TOWER the line keeps its usual place.
+// only in its own rectangle, and a text that the usual line shows whole is shown whole there
+// too (not cut short). In TOWER the line keeps its usual place.
 TEST_F (EditorPictures, TheStatusLineKeepsClearOfTheViewKey)
 {
-    const juce::String longest ("INSTRUMENT  |  TOWER INTO HARP  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS  |  UNDO TAKES IT BACK");
+    // Real texts: INSTRUMENT's for TOWER INTO HARP, a saved TAKE, every MIDI learn prompt; and the
+    // head of the harp's clip import text, as long as the usual line holds whole (the whole text
+    // is cut there too).
+    juce::StringArray texts { "INSTRUMENT  |  TOWER INTO HARP  |  THE TOWER RINGS, THE HARP'S HAND PLAYS ITS BELLS  |  UNDO TAKES IT BACK",
+                              "TAKE  |  INIT 120BPM 4 BARS (2)  |  SAVED IN TAKES  |  DRAG IT OUT" };
+    for (int target = 0; target < kParamCount; ++target)
+        texts.add ("MIDI LEARN  |  " + midiTargetName (target) + "  |  MOVE A KNOB OR FADER ON YOUR CONTROLLER");
+    // Whether the text is drawn whole in a box, as the status line draws it.
+    auto wholeIn = [] (const juce::String& text, juce::Rectangle<int> box, float minimumScale)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (talv::oska::plainFont (14.0f), text, (float) box.getX(), (float) box.getY(), (float) box.getWidth(),
+                              (float) box.getHeight(), juce::Justification::centred, 1, minimumScale);
+        const int n = glyphs.getNumGlyphs();
+        return n > 0 && glyphs.getGlyph (n - 1).getCharacter() == text.getLastCharacter();
+    };
+    juce::String longest ("CLIP  |  ARP RIFF 03  |  12 NOTES IN 16 STEPS OF 1/16  |  ITS SHAPE, ACCENTS AND LENGTHS ON THE HARP'S LANES; HOLD ANY CHORD");
+    while (! wholeIn (longest, EditorLayout::statusText, 0.7f))
+        longest = longest.dropLastCharacters (1).trimEnd();
+    texts.add (longest);
+    for (const auto& text : texts)
+        ASSERT_TRUE (wholeIn (text, EditorLayout::statusText, 0.7f)) << text;
 
     for (const int skin : { 1, 0 })
     {
@@ -109,7 +131,8 @@ TEST_F (EditorPictures, TheStatusLineKeepsClearOfTheViewKey)
             const auto key = e.viewToggle.getBounds();
             const auto box = e.statusTextArea();
             EXPECT_FALSE (box.intersects (key.expanded (4, 0)));
-            EXPECT_LE (talv::oska::plainFont (14.0f).getStringWidthFloat (longest) * 0.7f, (float) box.getWidth());
+            for (const auto& text : texts)
+                EXPECT_TRUE (wholeIn (text, box, EditorLayout::statusMinimumScale (box))) << text;
 
             for (const float scale : { 1.0f, 1.75f })
             {
