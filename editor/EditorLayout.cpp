@@ -16,6 +16,19 @@ namespace EditorLayout
         return h;
     }
 
+    R statusTextBox (bool viewKeyShown, R viewKey)
+    {
+        if (! viewKeyShown || ! viewKey.getVerticalRange().intersects (statusText.getVerticalRange())
+            || viewKey.getX() >= statusText.getRight())
+            return statusText;
+        return R::leftTopRightBottom (24, statusText.getY(), juce::jmax (24, viewKey.getX() - 8), statusText.getBottom());
+    }
+
+    float statusMinimumScale (R box)
+    {
+        return 0.7f * juce::jlimit (0.0f, 1.0f, (float) box.getWidth() / (float) statusText.getWidth());
+    }
+
     CallRow callRow()
     {
         CallRow c;

@@ -62,4 +62,14 @@ namespace EditorLayout
     // The status line: the rectangle repainted and the one the text is drawn in.
     inline const R statusArea { 200, 48, 600, 15 };
     inline const R statusText { 200, 49, 600, 13 };
+
+    // The rectangle the status text is drawn in. While the view key of TOWER INTO HARP shows (it
+    // sits in the status row), the text keeps to the room of the row left of the key, from the
+    // page's left margin to 8 units before the key, so no status runs under it.
+    R statusTextBox (bool viewKeyShown, R viewKey);
+
+    // How far the status text may be squeezed across in a box before it is cut: 0.7 in the usual
+    // rectangle, and in a narrower one as much more as it is narrower, so every text that fits
+    // the usual line whole fits there whole too.
+    float statusMinimumScale (R box);
 }

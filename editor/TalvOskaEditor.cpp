@@ -359,7 +359,8 @@ void TalvOskaEditor::addTowerKnob (juce::Slider& slider, int k, const juce::Stri
     const auto& spec = towerSpecs()[(size_t) k];
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider.setPopupDisplayEnabled (true, true, nullptr, 2000);
+    // The value bubble is a child of the design surface, drawn by the look, not a window of its own.
+    slider.setPopupDisplayEnabled (true, true, &content, 2000);
     slider.setTooltip (tooltip);
     slider.getProperties().set ("midiTarget", k);
     sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters, spec.id, slider));
@@ -500,7 +501,10 @@ void TalvOskaEditor::updateView()
     const auto page = ViewRules::page (instrument, harpView);
 
     if (viewToggle.isVisible() != page.toggleVisible)
+    {
         viewToggle.setVisible (page.toggleVisible);
+        repaintStatus();   // the status text moves out of the key's way, or back
+    }
     viewToggle.setButtonText (page.toggleText);
 
     if (harpShown == page.showHarp && harpPage->isVisible() == page.showHarp)
@@ -522,6 +526,7 @@ void TalvOskaEditor::updateView()
     for (juce::Component* panel : { (juce::Component*) randomDock.get(), (juce::Component*) resetPanel.get(), (juce::Component*) historyPanel.get() })
         if (panel != nullptr)
             panel->toFront (false);
+    keepThanksPageOnTop();
 
     settings->setHarpView (harpView);
     content.repaint();
@@ -679,9 +684,14 @@ void TalvOskaEditor::showStatus (const juce::String& text)
     repaintStatus();
 }
 
+juce::Rectangle<int> TalvOskaEditor::statusTextArea() const
+{
+    return EditorLayout::statusTextBox (viewToggle.isVisible(), viewToggle.getBounds());
+}
+
 void TalvOskaEditor::repaintStatus()
 {
-    const auto area = EditorLayout::statusArea.getIntersection (content.getLocalBounds());
+    const auto area = EditorLayout::statusArea.getUnion (statusTextArea().expanded (0, 1)).getIntersection (content.getLocalBounds());
     if (! area.isEmpty())
         content.repaint (area);
 }
@@ -692,7 +702,8 @@ void TalvOskaEditor::paintStatus (juce::Graphics& g) const
         return;
     g.setColour (talv::oska::currentPalette()[talv::oska::Colours::accent]);
     g.setFont (talv::oska::plainFont (14.0f));
-    g.drawFittedText (statusText, EditorLayout::statusText, juce::Justification::centred, 1, 0.7f);
+    const auto area = statusTextArea();
+    g.drawFittedText (statusText, area, juce::Justification::centred, 1, EditorLayout::statusMinimumScale (area));
 }
 
 //==============================================================================
@@ -816,7 +827,8 @@ void TalvOskaEditor::toggleRandomDock()
     randomDock->toFront (false);
     randomKey.setToggleState (true, juce::dontSendNotification);
     layoutContent();
-    randomDock->grabKeyboardFocus();
+    if (! keepThanksPageOnTop())
+        randomDock->grabKeyboardFocus();
 }
 
 void TalvOskaEditor::toggleResetPanel()
@@ -840,7 +852,8 @@ void TalvOskaEditor::toggleResetPanel()
     resetPanel->toFront (false);
     resetKey.setToggleState (true, juce::dontSendNotification);
     layoutContent();
-    resetPanel->grabKeyboardFocus();
+    if (! keepThanksPageOnTop())
+        resetPanel->grabKeyboardFocus();
 }
 
 void TalvOskaEditor::toggleHistory()
@@ -858,6 +871,18 @@ void TalvOskaEditor::toggleHistory()
     content.addAndMakeVisible (*historyPanel);
     historyKey.setToggleState (true, juce::dontSendNotification);
     layoutContent();
+    keepThanksPageOnTop();
+}
+
+bool TalvOskaEditor::keepThanksPageOnTop()
+{
+    // Whatever the view brings forward while the thank-you page shows (the harp page after an
+    // INSTRUMENT change from the host, MIDI or a preset, a dock opened by a MIDI RANDOM request)
+    // goes behind it again, and the keys stay with the page, so Escape still closes it.
+    if (! thanksPage.isVisible() || thanksPage.getParentComponent() != &content)
+        return false;
+    thanksPage.toFront (true);
+    return true;
 }
 
 //==============================================================================

@@ -121,6 +121,8 @@ public:
 
     // Draws the status line into the tower page (palette accent, default face 14 px).
     void paintStatus (juce::Graphics&) const;
+    // Where it is drawn now: clear of the view key while that shows.
+    juce::Rectangle<int> statusTextArea() const;
 
     // The tower page's menus (town, card, module): what a chosen id does, as one undo step each
     // with its status text. The menus call these; tests call them by id.
@@ -252,6 +254,9 @@ private:
     void toggleRandomDock();
     void toggleResetPanel();
     void toggleHistory();
+    // Brings a shown thank-you page back in front of everything else on the content (with the
+    // keyboard focus); false when it is not shown.
+    bool keepThanksPageOnTop();
 
     // A panel's close request: runs `toggle` after the click that asked has returned, when the
     // editor and the panel are both still there.

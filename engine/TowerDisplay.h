@@ -38,4 +38,6 @@ struct TowerDisplay
     int32_t dayLength = 0;
     RingerDisplay ringers[4];
     int32_t callsTaken = 0;
+    uint8_t written = 0;        // 1 once an audio block has written the block; until then it
+                                // says nothing about the tower
 };

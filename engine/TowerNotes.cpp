@@ -322,6 +322,7 @@ void TowerEngine::writeDisplay() noexcept
         rd.touchLength = touchLength;
     }
     d.callsTaken = callsTaken;
+    d.written = 1;
 
     towerDisplayLock.exit();
 }

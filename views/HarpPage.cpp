@@ -1,5 +1,6 @@
 #include "views/HarpPage.h"
 #include "views/HarpArcPreview.h"
+#include "views/TowerPageGeometry.h"
 #include "editor/ViewRules.h"
 #include "editor/look/Drawing.h"
 #include "editor/look/Skin.h"
@@ -167,7 +168,8 @@ namespace talv::morvatek::ui
     {
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        knob.setPopupDisplayEnabled (true, true, nullptr, 2000);
+        // The value bubble is a child of the page, drawn by the look, not a window of its own.
+        knob.setPopupDisplayEnabled (true, true, this, 2000);
         knob.setTooltip (harpTooltip (row));
         knob.getProperties().set ("midiTarget", harpMidiTarget (row));
         if (row.bipolar)
@@ -442,13 +444,18 @@ namespace talv::morvatek::ui
             g.drawText (c.caption, box, juce::Justification::centred, true);
         }
 
-        // 6. A dot on TAKE while it records.
-        if (isRecording && isRecording() && g.clipRegionIntersects (takeKey.getBounds()))
-        {
-            const auto take = takeKey.getBounds();
-            g.setColour (p[Col::accent]);
-            g.fillEllipse ((float) take.getX() + 5.0f, (float) (take.getY() + take.getHeight() / 2 - 3), 6.0f, 6.0f);
-        }
+        // 6. The dot on TAKE while it records is drawn over the children (below).
+    }
+
+    // The dot sits inside the TAKE key's left end: drawn over the key, or the key's own fill
+    // would hide it.
+    void HarpPage::paintOverChildren (juce::Graphics& g)
+    {
+        if (! isRecording || ! isRecording() || ! takeKey.isVisible())
+            return;
+        const auto light = talv::oska::ui::recordingLightBox (takeKey.getBounds());
+        if (g.clipRegionIntersects (light))
+            talv::oska::drawRecordingLight (g, light.toFloat(), takeKey.getToggleState());
     }
 
     void HarpPage::paintFrames (juce::Graphics& g)

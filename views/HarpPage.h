@@ -81,6 +81,7 @@ namespace talv::morvatek::ui
         void mouseDown (const juce::MouseEvent&) override;
         bool hitTest (int x, int y) override;
         void paint (juce::Graphics&) override;
+        void paintOverChildren (juce::Graphics&) override;
         void resized() override;
 
         std::array<talv::oska::ui::Learnable<juce::TextButton>, kHarpSubPages> tabs;

@@ -209,7 +209,7 @@ void TalvOskaEditor::Content::paint (juce::Graphics& g)
     paintTitle (g);
 
     // 3. Status line.
-    if (g.clipRegionIntersects (EditorLayout::statusText))
+    if (g.clipRegionIntersects (e.statusTextArea()))
         e.paintStatus (g);
 
     // 4. The pill behind the preset's name.
@@ -264,6 +264,5 @@ void TalvOskaEditor::Content::paintOverChildren (juce::Graphics& g)
 {
     if (! editor.audioProcessor.isRecording() || ! editor.takeKey.isVisible())
         return;
-    g.setColour (currentPalette()[Colours::accent]);
-    g.fillEllipse (recordingLightBox (editor.takeKey.getBounds()).toFloat());
+    drawRecordingLight (g, recordingLightBox (editor.takeKey.getBounds()).toFloat(), editor.takeKey.getToggleState());
 }

@@ -51,11 +51,7 @@ namespace talv::oska::ui
         if (! onScreen (*this))
             return;
 
-        TowerDisplay latest;
-        {
-            const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
-            latest = processor.tower.towerDisplay;
-        }
+        const auto latest = latestDisplay();
         const auto now = juce::Time::getMillisecondCounter();
         flash.update (latest.callsTaken, now);
         const bool accent = flash.accented (latest, selected, now);
@@ -87,12 +83,25 @@ namespace talv::oska::ui
         repaint();
     }
 
-    void TowerPanel::copyDisplay()
+    TowerDisplay TowerPanel::latestDisplay() const
     {
+        TowerDisplay latest;
         {
             const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
-            display = processor.tower.towerDisplay;
+            latest = processor.tower.towerDisplay;
         }
+        // Before the first audio block (a host that has not played yet, the standalone program
+        // without a sound card) the block holds only its initial values: the ringer tabs show
+        // what the ON parameters say, and the text lines stay empty.
+        if (latest.written == 0)
+            for (int r = 0; r < 4; ++r)
+                latest.ringers[r].on = processor.towerRaw[TowerIndex::ringer (r, TowerIndex::rOn)]->load() > 0.5f ? 1 : 0;
+        return latest;
+    }
+
+    void TowerPanel::copyDisplay()
+    {
+        display = latestDisplay();
         const auto now = juce::Time::getMillisecondCounter();
         flash.update (display.callsTaken, now);
         shownAccent = flash.accented (display, selected, now);

@@ -37,6 +37,8 @@ namespace talv::oska::ui
         TalvOskaProcessor& processor;
 
     private:
+        // A copy of the processor's block as the panel shows it.
+        TowerDisplay latestDisplay() const;
         void copyDisplay();
         void paintTabs (juce::Graphics&);
         void paintBells (juce::Graphics&, int bellCount);

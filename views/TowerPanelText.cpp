@@ -71,6 +71,8 @@ namespace talv::oska::ui
         const auto& ringer = display.ringers[r];
         const auto letter = ringerLetter (r);
         const auto method = towerMethodName (ringer.method);
+        if (display.written == 0)
+            return {};
 
         juce::String text;
         if (ringer.on == 0)
@@ -100,6 +102,8 @@ namespace talv::oska::ui
     juce::String towerSecondLine (const TowerDisplay& display, int selected)
     {
         const auto& ringer = display.ringers[shownRinger (selected)];
+        if (display.written == 0)
+            return {};
 
         if (ringer.pendingCall != 0)
             return juce::String (ringer.pendingCall == 1 ? "BOB" : "SINGLE") + "   WAITING FOR THE LEAD END";
@@ -162,7 +166,7 @@ namespace talv::oska::ui
 
         if (a.bellCount != b.bellCount || a.townChord != b.townChord || a.bellSource != b.bellSource
             || a.dayPosition != b.dayPosition || a.dayLight != b.dayLight || a.dayBar != b.dayBar
-            || a.dayLength != b.dayLength || a.callsTaken != b.callsTaken
+            || a.dayLength != b.dayLength || a.callsTaken != b.callsTaken || a.written != b.written
             || ! std::equal (std::begin (a.bell), std::end (a.bell), std::begin (b.bell)))
             return false;
 

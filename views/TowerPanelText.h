@@ -35,17 +35,19 @@ namespace talv::oska::ui
     int shownBellCount (const TowerDisplay& display) noexcept;
 
     // Whether two copies of the display block draw the same panel showing ringer `selected`:
-    // every field it shows (of the other ringers only whether they are on, for their tabs).
+    // every field it shows (of the other ringers only whether they are on, for their tabs),
+    // and whether a block has written it.
     bool sameTowerPanel (const TowerDisplay& a, const TowerDisplay& b, int selected) noexcept;
 
     // The selected ringer clamped to 0..3.
     int shownRinger (int selected) noexcept;
 
-    // The first text line: the selected ringer's method, its round and its way home.
+    // The first text line: the selected ringer's method, its round and its way home. Empty for a
+    // block no audio block has written yet (its fields are not the tower's).
     juce::String towerStatusLine (const TowerDisplay& display, int selected);
 
     // The second text line: a waiting call, or the bells' source and chord, the town's bar,
-    // the touch and the day.
+    // the touch and the day. Empty for a block no audio block has written yet.
     juce::String towerSecondLine (const TowerDisplay& display, int selected);
 
     // Notes when the tower last took a call, so the second line can flash for a while.

@@ -90,10 +90,10 @@ void TakeChip::paint (juce::Graphics& g)
     const auto area = juce::Rectangle<float> (0.5f, 0.5f, (float) juce::jmax (0, getWidth() - 1),
                                               (float) juce::jmax (0, getHeight() - 1));
 
-    // A small box, lit while the mouse is over a chip that has a take to offer; the text is
-    // dimmed while there is none.
+    // A small box, lit while the mouse is over a chip that has a take to offer; the text is in
+    // the accent while there is a take, dimmed while there is none.
     talv::oska::drawBox (g, area, isMouseOver() && exists);
-    g.setColour (exists ? p[talv::oska::Colours::text] : p[talv::oska::Colours::dimText].withAlpha ((juce::uint8) 0x80));
+    g.setColour (exists ? p[talv::oska::Colours::accent] : p[talv::oska::Colours::dimText].withAlpha ((juce::uint8) 0x80));
     g.setFont (talv::oska::plainFont (14.0f));
     g.drawText ("DRAG", area, juce::Justification::centred, true);
 }

@@ -166,4 +166,11 @@ namespace talv::oska
         for (int row = 0; (float) row < h; row += 3)
             g.fillRect (juce::Rectangle<float> (x, y + (float) row, w, 1.0f));
     }
+
+    void drawRecordingLight (juce::Graphics& g, juce::Rectangle<float> box, bool keyLit)
+    {
+        const auto& p = currentPalette();
+        g.setColour (keyLit && p.style == 0 ? p[Colours::well] : p[Colours::accent]);
+        g.fillEllipse (box);
+    }
 }

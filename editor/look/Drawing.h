@@ -32,6 +32,10 @@ namespace talv::oska
     // A page background; SPACE adds a glow and scan lines every 3 px.
     void drawBackdrop (juce::Graphics& g, juce::Rectangle<int> area);
 
+    // The dot that marks a TAKE key while a take records, over the key: in the accent, but in the
+    // lit key's text colour on TALV's lit key, whose fill is the accent itself.
+    void drawRecordingLight (juce::Graphics& g, juce::Rectangle<float> box, bool keyLit);
+
     // Secondary text: dim text raised to contrast 5 against the panel colour.
     juce::Colour secondaryTextColour();
 }

@@ -356,17 +356,42 @@ namespace talv::oska
         return { cx, cy, juce::jmin (W, parentArea.getWidth()), juce::jmin (H, parentArea.getHeight()) };
     }
 
+    namespace
+    {
+        // The box behind a tooltip and a value bubble.
+        void drawTipBox (juce::Graphics& g, juce::Rectangle<float> box)
+        {
+            const auto& p = currentPalette();
+            const float c = p.style == 0 ? 6.0f : 3.0f;
+            g.setColour (p[Colours::well].withAlpha ((juce::uint8) 247));
+            g.fillRoundedRectangle (box, c);
+            g.setColour (p.style == 1 ? p[Colours::accent].withAlpha ((juce::uint8) 128) : p[Colours::panelEdge].brighter (0.2f));
+            g.drawRoundedRectangle (box.reduced (0.5f), c, 1.0f);
+        }
+    }
+
     void LookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
     {
-        const auto& p = currentPalette();
-        const float c = p.style == 0 ? 6.0f : 3.0f;
-        g.setColour (p[Colours::well].withAlpha ((juce::uint8) 247));
-        g.fillRoundedRectangle ({ 0, 0, (float) width, (float) height }, c);
-        g.setColour (p.style == 1 ? p[Colours::accent].withAlpha ((juce::uint8) 128) : p[Colours::panelEdge].brighter (0.2f));
-        g.drawRoundedRectangle (innerArea (width, height), c, 1.0f);
+        drawTipBox (g, { 0, 0, (float) width, (float) height });
 
         tooltipLayout (text, (float) (width - 22))
             .draw (g, { 11.0f, 8.0f, (float) juce::jmax (0, width - 22), (float) juce::jmax (0, height - 16) });
+    }
+
+    void LookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&, const juce::Point<float>&,
+                                  const juce::Rectangle<float>& body)
+    {
+        drawTipBox (g, body);
+    }
+
+    juce::Font LookAndFeel::getSliderPopupFont (juce::Slider&)
+    {
+        return plainFont (14.0f);
+    }
+
+    int LookAndFeel::getSliderPopupPlacement (juce::Slider&)
+    {
+        return juce::BubbleComponent::above | juce::BubbleComponent::below;
     }
 
     //==============================================================================

@@ -7,7 +7,8 @@ namespace talv::oska
     // The tooltip's text laid out in the default face, 14 px, light text, wrapped at maxWidth.
     juce::TextLayout tooltipLayout (const juce::String& text, float maxWidth);
 
-    // Draws buttons, knobs, faders, combo boxes, popup menus and tooltips in the current skin.
+    // Draws buttons, knobs, faders, combo boxes, popup menus, tooltips and value bubbles in the
+    // current skin.
     // Buttons read the component property "style" ("pill" when absent, "acid", "tab",
     // "preset", "icon"); knobs read "bipolar".
     class LookAndFeel : public juce::LookAndFeel_V4
@@ -43,6 +44,13 @@ namespace talv::oska
         juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
                                                juce::Rectangle<int> parentArea) override;
         void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+
+        // A knob's value bubble: a box like the tooltip's (without a pointer), the value in the
+        // default face, above or below the knob so it never covers the knobs beside it.
+        void drawBubble (juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip,
+                         const juce::Rectangle<float>& body) override;
+        juce::Font getSliderPopupFont (juce::Slider&) override;
+        int getSliderPopupPlacement (juce::Slider&) override;
 
         // The button style a component asks for ("pill" when unset).
         static juce::String styleOf (const juce::Component&);

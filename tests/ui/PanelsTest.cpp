@@ -351,3 +351,46 @@ TEST_F (Panels, ThankYouPageOpensOverTheContentAndAnimates)
     EXPECT_EQ (e.thanksPage.scrollPosition(), 0.0f);
     EXPECT_EQ (e.thanksPage.getTimerInterval(), 33);
 }
+
+// While the thank-you page shows, whatever the view brings forward stays behind it: the harp
+// page after an INSTRUMENT change from outside (host, MIDI program, preset), the RANDOM dock a
+// MIDI request opens. Closed, it shows what came forward.
+TEST_F (Panels, AShownThankYouPageStaysInFront)
+{
+    setTower (TowerIndex::instrument, 0);
+    auto& e = open();
+    e.thanksSpot.onClick();
+    ASSERT_TRUE (e.thanksPage.isVisible());
+
+    auto inFront = [&e]
+    {
+        for (const auto at : { juce::Point<int> (500, 300), juce::Point<int> (100, 600), juce::Point<int> (900, 100),
+                               juce::Point<int> (300, 500), juce::Point<int> (40, 30) })
+        {
+            auto* c = e.content.getComponentAt (at);
+            if (c != &e.thanksPage && ! e.thanksPage.isParentOf (c))
+                return false;
+        }
+        return e.content.getChildren().getLast() == &e.thanksPage;
+    };
+
+    const struct { const char* change; std::function<void()> apply; } changes[] {
+        { "the harp from outside",         [this] { setTower (TowerIndex::instrument, 1); } },
+        { "a MIDI RANDOM request",         [this] { ProcessorProbe::randomRequest (processor) = true; } },
+        { "TOWER INTO HARP from outside",  [this] { setTower (TowerIndex::instrument, 2); } },
+        { "the tower from outside",        [this] { setTower (TowerIndex::instrument, 0); } },
+    };
+    for (const auto& c : changes)
+    {
+        c.apply();
+        e.timerCallback();
+        EXPECT_TRUE (inFront()) << c.change;
+        EXPECT_TRUE (e.thanksPage.isVisible()) << c.change;
+    }
+    ASSERT_NE (e.randomDock, nullptr);
+
+    EXPECT_TRUE (e.thanksPage.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (e.thanksPage.isVisible());
+    auto* atDock = e.content.getComponentAt (e.randomDock->getBounds().getCentre());
+    EXPECT_TRUE (atDock == e.randomDock.get() || e.randomDock->isParentOf (atDock));
+}

@@ -63,6 +63,7 @@ namespace
         void ring (int r, int rows, int treblePlace)
         {
             auto& d = block();
+            d.written = 1;
             d.bellCount = 4;
             for (int i = 0; i < 4; ++i)
                 d.bell[i] = 60 + 4 * i;
@@ -161,4 +162,42 @@ TEST_F (TowerPanelPaint, ABlockPastItsArraysDrawsEightBellsAndNoMore)
     const auto eighth = bellSpot (572, 8, 7).circle;
     EXPECT_GT (distance (image.getPixelAt ((int) eighth.getCentreX(), (int) eighth.getY() + 1),
                          talv::oska::currentPalette()[talv::oska::Colours::panel]), 20);
+}
+
+// Before any audio block has run (a host that has not played, the standalone program without a
+// sound card) the block holds its initial values, which say ringer A is off and nothing rings.
+// The panel shows neither text line then and lights its tabs from the ON parameters; the first
+// block brings the lines.
+TEST_F (TowerPanelPaint, BeforeTheFirstBlockNoLineIsShownAndTheTabsFollowTheParameters)
+{
+    auto setOn = [this] (int r, bool on)
+    {
+        auto* p = processor.towerParams[TowerIndex::ringer (r, TowerIndex::rOn)];
+        p->setValueNotifyingHost (on ? 1.0f : 0.0f);
+    };
+    setOn (0, true);
+    setOn (1, true);
+    setOn (2, false);
+    ASSERT_EQ (block().written, 0);
+
+    const auto& p = talv::oska::currentPalette();
+    const auto label = talv::oska::contrastColour (p[talv::oska::Colours::dimText], p[talv::oska::Colours::panel], 5.0f);
+    auto image = paint();
+    EXPECT_EQ (pixelsNear (image, towerStatusBox (572, 300), p[talv::oska::Colours::text]), 0) << "a first line";
+    EXPECT_EQ (pixelsNear (image, towerSecondLineBox (572, 300), label), 0) << "a second line";
+    // B is on: its letter in the plain text colour; C is off: none of it.
+    EXPECT_GT (pixelsNear (image, ringerTabBox (572, 1).toFloat(), p[talv::oska::Colours::text]), 5);
+    EXPECT_EQ (pixelsNear (image, ringerTabBox (572, 2).toFloat(), p[talv::oska::Colours::text]), 0);
+
+    // One audio block.
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    processor.processBlock (audio, midi);
+    ASSERT_EQ (block().written, 1);
+
+    image = paint();
+    EXPECT_GT (pixelsNear (image, towerStatusBox (572, 300), p[talv::oska::Colours::text]), 20);
+    EXPECT_GT (pixelsNear (image, towerSecondLineBox (572, 300), label), 8);   // "SILENT"
+    processor.releaseResources();
 }

@@ -1,5 +1,6 @@
 #include "editor/menus/ClipMenu.h"
 #include "editor/controls/TakeChip.h"
+#include "editor/look/Skin.h"
 #include "editor/TalvOskaEditor.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/MidiTestWriter.h"
@@ -195,6 +196,40 @@ TEST (TakeChipPaint, DimWithoutATakeAndAccentedWithOne)
     take = home.dir().getChildFile ("t.mid");
     take.create();
     EXPECT_GT (centreText(), dim + 0.2f);
+
+    // The text itself, over the page's background in each skin: in the accent with a take, in
+    // neither the accent nor the plain text colour without one.
+    const auto skinBefore = talv::oska::currentSkin();
+    for (const int skin : { 0, 1 })
+    {
+        talv::oska::setCurrentSkin (skin);
+        const auto& p = talv::oska::currentPalette();
+        auto pixelsNear = [&chip, &p] (juce::Colour wanted)
+        {
+            juce::Image image (juce::Image::ARGB, 60, 24, true);
+            juce::Graphics g (image);
+            g.fillAll (p[talv::oska::Colours::background]);
+            chip.paintEntireComponent (g, false);
+            int near = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 60; ++x)
+                {
+                    const auto c = image.getPixelAt (x, y);
+                    near += std::abs (c.getRed() - wanted.getRed()) + std::abs (c.getGreen() - wanted.getGreen())
+                              + std::abs (c.getBlue() - wanted.getBlue()) < 30 ? 1 : 0;
+                }
+            return near;
+        };
+
+        take = home.dir().getChildFile ("t.mid");
+        EXPECT_GT (pixelsNear (p[talv::oska::Colours::accent]), 10) << "skin " << skin;
+        EXPECT_EQ (pixelsNear (p[talv::oska::Colours::text]), 0) << "skin " << skin;
+
+        take = juce::File();
+        EXPECT_EQ (pixelsNear (p[talv::oska::Colours::accent]), 0) << "skin " << skin;
+        EXPECT_EQ (pixelsNear (p[talv::oska::Colours::text]), 0) << "skin " << skin;
+    }
+    talv::oska::setCurrentSkin (skinBefore);
 }
 
 // The editor's timer asks the chip on every tick; it repaints only when a take appears, goes

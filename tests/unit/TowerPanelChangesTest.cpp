@@ -17,6 +17,7 @@ namespace
     TowerDisplay ringing()
     {
         TowerDisplay d;
+        d.written = 1;
         d.bellCount = 4;
         for (int i = 0; i < 4; ++i)
             d.bell[i] = 60 + 3 * i;
@@ -88,6 +89,7 @@ TEST (TowerPanelChanges, RepaintOnlyThePartsThatDrawWhatChanged)
         { "the town's bar",          [] (TowerDisplay& d) { d.dayBar = 3; d.dayLength = 16; d.dayPosition = 0.2f; }, { "second" } },
         { "another ringer's rows",   [] (TowerDisplay& d) { d.ringers[1].rows[0][0] = 3; d.ringers[1].rowCount = 5; }, {} },
         { "the card's step",         [] (TowerDisplay& d) { d.ringers[0].cardStep = 9; },                        {} },
+        { "no block written yet",    [] (TowerDisplay& d) { d.written = 0; },                                    { "status", "second" } },
     };
 
     const auto before = ringing();

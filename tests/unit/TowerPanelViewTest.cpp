@@ -12,6 +12,7 @@ namespace
     TowerDisplay ringingBlock (int r = 0)
     {
         TowerDisplay d;
+        d.written = 1;
         d.bellCount = 3;
         d.bell[0] = 60; d.bell[1] = 64; d.bell[2] = 67;
         d.bellSource = 1;
@@ -56,6 +57,7 @@ TEST (TowerPanelText, StatusLineTakesTheFirstCaseThatApplies)
     for (const auto& c : cases)
     {
         TowerDisplay d;
+        d.written = 1;
         d.bellCount = c.bellCount;
         auto& ringer = d.ringers[shownRinger (c.selected)];
         ringer.on = c.on;
@@ -74,6 +76,7 @@ TEST (TowerPanelText, SecondLineShowsACallOrTheSourceBarTouchAndDay)
     ASSERT_TRUE (cMajor.isNotEmpty());
 
     TowerDisplay silent;
+    silent.written = 1;
     EXPECT_EQ (towerSecondLine (silent, 0), "SILENT");
 
     auto d = ringingBlock();
@@ -109,6 +112,27 @@ TEST (TowerPanelText, SecondLineShowsACallOrTheSourceBarTouchAndDay)
     EXPECT_EQ (towerSecondLine (d, 0), "SINGLE   WAITING FOR THE LEAD END");
 }
 
+// A block no audio block has written holds only its initial values: ringer A "off", no bells.
+// Neither line reads anything into them, whatever else is set.
+TEST (TowerPanelText, AnUnwrittenBlockShowsNoLines)
+{
+    TowerDisplay unwritten;
+    EXPECT_EQ (towerStatusLine (unwritten, 0), "");
+    EXPECT_EQ (towerSecondLine (unwritten, 0), "");
+
+    auto ringing = ringingBlock();
+    ringing.ringers[0].pendingCall = 1;
+    ringing.written = 0;
+    EXPECT_EQ (towerStatusLine (ringing, 0), "");
+    EXPECT_EQ (towerSecondLine (ringing, 0), "");
+
+    // The first block's write makes the two copies draw different panels.
+    auto written = unwritten;
+    written.written = 1;
+    EXPECT_FALSE (sameTowerPanel (unwritten, written, 0));
+    EXPECT_EQ (towerSecondLine (written, 0), "SILENT");
+}
+
 TEST (TowerPanelText, SecondLineReadsNoBellPastTheArray)
 {
     auto d = ringingBlock();
@@ -127,6 +151,7 @@ TEST (TowerPanelText, TouchCounterWrapsFromLastToFirst)
     for (const auto& c : cases)
     {
         TowerDisplay d;
+        d.written = 1;
         d.ringers[0].touchIndex = c.index;
         d.ringers[0].touchLength = c.length;
         EXPECT_EQ (towerSecondLine (d, 0), "SILENT   " + juce::String (c.text)) << c.index;
