@@ -97,7 +97,7 @@ TEST_F (EditorSettingsTest, TheFileIsWrittenAsPropertiesFileWroteIt)
     const auto other = home.dir().getChildFile ("juce.settings");
     {
         juce::PropertiesFile juceFile (other, o);
-        juceFile.setValue ("skin", 0);
+        juceFile.setValue ("skin", juce::var (0));
         juceFile.setValue ("scale", 0.85);
         juceFile.setValue ("harpView", true);
         juceFile.setValue ("harpPage", 2);

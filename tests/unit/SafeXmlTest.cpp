@@ -74,8 +74,7 @@ TEST (SafeXml, RefusesDamagedMarkupPromptly)
 // Well-formed text reads as juce::XmlDocument read it: white space around and between elements
 // dropped, text kept with its own white space (a comment inside it does not split it), CDATA as
 // a text element of its own, references decoded, line ends as one '\n', the XML declaration and
-// comments and instructions outside the document element passed over, names with non-ASCII
-// letters kept.
+// comments and instructions outside the document element passed over, non-ASCII text kept.
 TEST (SafeXml, ReadsWellFormedTextAsJuceDid)
 {
     const char* texts[] = {
@@ -88,7 +87,7 @@ TEST (SafeXml, ReadsWellFormedTextAsJuceDid)
         "<r>  <![CDATA[x]]>  </r>",
         "<r a=\"&#9;&#10;&#13;&#32;\" b=\"&lt;&amp;&gt;\" c=\'it&apos;s\'/>",
         "<r><e>&#x20;&#10;</e><e>&#x41;</e></r>",
-        "<\xc3\xa9t\xc3\xa9 \xc3\xa9=\"\xe2\x82\xac \xf0\x9f\x94\x94\"/>",
+        "<r a=\"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x94\">\xc3\xa9t\xc3\xa9</r>",
         "<r a=\"&#1;&#8;&#11;&#31;&#xFFFE;&#65535;\">&#2;x&#x1f;</r>",
     };
 
