@@ -72,16 +72,21 @@ TEST_F (HostDamagedXml, DamagedStateChunkRestoresNothing)
     ASSERT_NE (head, nullptr);
     ASSERT_NE (head->getChildByName ("IComponent"), nullptr);
 
-    const auto cases = damagedXml ("TALV_OSKA");
-    for (const auto& c : cases)
+    // The host's block with the component's chunk replaced by the plug-in block of a text.
+    auto hostChunk = [&head] (const juce::String& text)
     {
-        auto damaged = std::make_unique<juce::XmlElement> (*head);
-        auto* component = damaged->getChildByName ("IComponent");
+        juce::XmlElement changed (*head);
+        auto* component = changed.getChildByName ("IComponent");
         component->deleteAllTextElements();
-        component->addTextElement (pluginBlock (c.text).toBase64Encoding());
+        component->addTextElement (pluginBlock (text).toBase64Encoding());
         juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (*damaged, chunk);
+        juce::AudioProcessor::copyXmlToBinary (changed, chunk);
+        return chunk;
+    };
 
+    for (const auto& c : damagedXml ("TALV_OSKA"))
+    {
+        const auto chunk = hostChunk (c.text);
         {
             HangWatch watch ("restoring a damaged state chunk through the VST3 interface: " + c.what.toStdString());
             instance->setStateInformation (chunk.getData(), (int) chunk.getSize());
@@ -89,4 +94,19 @@ TEST_F (HostDamagedXml, DamagedStateChunkRestoresNothing)
         EXPECT_NEAR (tempo->getValue(), 0.25f, 1.0e-6f) << c.what;
         EXPECT_EQ (stateOf (*instance), before) << c.what;
     }
+
+    // The same path restores a sound chunk: a fresh instance's own text brings TEMPO back.
+    auto fresh = createInstance();
+    ASSERT_NE (fresh, nullptr);
+    const auto freshState = stateOf (*fresh);
+    const auto freshHead = juce::AudioProcessor::getXmlFromBinary (freshState.getData(), (int) freshState.getSize());
+    ASSERT_NE (freshHead, nullptr);
+    juce::MemoryBlock component;
+    ASSERT_TRUE (component.fromBase64Encoding (freshHead->getChildByName ("IComponent")->getAllSubText()));
+    const auto freshText = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    ASSERT_NE (freshText, nullptr);
+    const auto chunk = hostChunk (freshText->toString());
+    instance->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_NEAR (tempo->getValue(), byName (*fresh, "TEMPO")->getValue(), 1.0e-6f);
+    EXPECT_GT (std::abs (tempo->getValue() - 0.25f), 1.0e-3f);
 }
