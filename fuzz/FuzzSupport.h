@@ -37,6 +37,7 @@ namespace fuzz
         home.createDirectory();
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         ::unsetenv ("XDG_MUSIC_DIR");
+        ::unsetenv ("XDG_CONFIG_HOME");
         juce = new juce::ScopedJuceInitialiser_GUI();
     }
 
