@@ -1,5 +1,5 @@
 #include "editor/EditorSettings.h"
-#include "content/SafeXml.h"
+#include "content/PropertiesXml.h"
 
 #include <cmath>
 
@@ -57,43 +57,6 @@ namespace
         out = v;
         return true;
     }
-
-    // The values of a settings file in juce::PropertiesFile's XML form, read as that class reads
-    // them: a VALUE's first child element, written on one line, or else its "val" attribute.
-    // False (and nothing read) when the file is not a small, well-formed PROPERTIES document.
-    bool readSettingsFile (const juce::File& file, juce::StringPairArray& into)
-    {
-        auto xml = readXmlFileSafely (file, EditorSettings::maxFileBytes);
-        if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
-            return false;
-
-        for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            if (name.isNotEmpty())
-                into.set (name, e->getFirstChildElement() != nullptr
-                                    ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                    : e->getStringAttribute ("val"));
-        }
-        return true;
-    }
-
-    // Writes the values as juce::PropertiesFile stores them as XML (a value that is an XML
-    // document is stored as a child element), through a temporary file that replaces the old one.
-    bool writeSettingsFile (const juce::File& file, const juce::StringPairArray& values)
-    {
-        juce::XmlElement doc ("PROPERTIES");
-        for (int i = 0; i < values.size(); ++i)
-        {
-            auto* e = doc.createNewChildElement ("VALUE");
-            e->setAttribute ("name", values.getAllKeys()[i]);
-            if (auto child = parseXmlSafely (values.getAllValues()[i]))
-                e->addChildElement (child.release());
-            else
-                e->setAttribute ("val", values.getAllValues()[i]);
-        }
-        return file.getParentDirectory().createDirectory().wasOk() && doc.writeTo (file, {});
-    }
 }
 
 juce::File EditorSettings::settingsFile()
@@ -126,9 +89,9 @@ EditorSettings::EditorSettings()
     const auto file = settingsFile();
     const auto earlier = earlierSettingsFile();
     if (file.exists())
-        readSettingsFile (file, values);
+        readPropertiesXml (file, maxFileBytes, values);
     else if (earlier != juce::File() && earlier.existsAsFile())
-        readSettingsFile (earlier, values);
+        readPropertiesXml (earlier, maxFileBytes, values);
 }
 
 EditorSettings::~EditorSettings() = default;
@@ -191,9 +154,7 @@ void EditorSettings::setValue (const juce::String& key, const juce::String& valu
     if (values.containsKey (key) && values[key] == value)
         return;
     values.set (key, value);
-    const auto file = settingsFile();
-    if (file != juce::File())
-        writeSettingsFile (file, values);
+    writePropertiesXml (settingsFile(), values);
 }
 
 void EditorSettings::setSkin (int skin)          { setValue ("skin", juce::String (skin == 0 ? 0 : 1)); }

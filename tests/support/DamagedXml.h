@@ -19,8 +19,8 @@ struct DamagedXml
 inline std::vector<DamagedXml> damagedXml (const juce::String& root)
 {
     const std::pair<const char*, const char*> inner[] {
-        { "non-ASCII attribute name, instruction in its value", "<U \xd7\x89=\"<??>\"/>" },
-        { "the readable form", "<b \xc3\x97=\"<??>x\"/>" },
+        { "non-ASCII attribute name, instruction in its value", "<U \xd7\x89=\"<?" "?>\"/>" },
+        { "the readable form", "<b \xc3\x97=\"<?" "?>x\"/>" },
         { "non-ASCII attribute name, instruction then text", "<b \xd7\x89=\"v\"/><?x y?>text" },
         { "non-ASCII tag name", "<\xd7\x89 a=\"1\"/><?x?>text" },
         { "non-ASCII letter inside a tag name", "<b\xc3\x97 a=\"<?\"/>x" },
@@ -31,14 +31,14 @@ inline std::vector<DamagedXml> damagedXml (const juce::String& root)
         { "instruction in text, unterminated", "text<?x y" },
         { "comment in text, unterminated", "text<!-- x" },
         { "CDATA, unterminated", "<![CDATA[ x" },
-        { "value unterminated", "<b a=\"<??>x/>" },
+        { "value unterminated", "<b a=\"<?" "?>x/>" },
         { "tag unterminated", "<b a=\"1\"" },
         { "empty close tag", "<b></>" },
         { "reference unterminated", "<b a=\"&#x\"/>&amp" },
     };
 
     std::vector<DamagedXml> cases;
-    cases.push_back ({ "the text found by fuzzing", juce::String::fromUTF8 ("<T><U \xd7\x89=\"<??>\"/></>") });
+    cases.push_back ({ "the text found by fuzzing", juce::String::fromUTF8 ("<T><U \xd7\x89=\"<?" "?>\"/></>") });
     for (const auto& [what, text] : inner)
     {
         const auto t = juce::String::fromUTF8 (text);
