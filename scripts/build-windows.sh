@@ -75,6 +75,7 @@ build_deps() {
     jpeg_src=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
     expat_src=$(find "$src" -maxdepth 1 -type d -name 'expat-*' | head -n1)
     [ -n "$png_src" ] && [ -n "$jpeg_src" ] && [ -n "$expat_src" ] || { echo "source packages not unpacked"; exit 1; }
+    [ -f "$expat_src/CMakeLists.txt" ] || expat_src="$expat_src/expat"   # the library lies in expat/ there
 
     local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
                   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_COMPILER_LAUNCHER=ccache
@@ -98,6 +99,9 @@ build_deps() {
     cmake -S "$expat_src" -B "$src/expat-build" "${common[@]}" \
         -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
         -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF >/dev/null
+    # Debian's patches test `#if XML_DTD == 1`, as its own (autotools) configuration defines it;
+    # expat's CMake configuration defines it empty.
+    sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$src/expat-build/expat_config.h"
     cmake --build "$src/expat-build" --target install -j"$jobs" >/dev/null
 
     # JUCE includes jpeglib.h inside its own namespace after windows.h has read rpcndr.h, where
