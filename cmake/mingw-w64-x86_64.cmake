@@ -2,7 +2,7 @@
 #
 # The -posix compilers are the ones with std::thread and std::mutex, which JUCE needs.
 # Libraries are searched in the MinGW sysroot (zlib) and in the private prefix that
-# scripts/build-windows.sh fills with static libpng and libjpeg (TALV_OSKA_WIN_DEPS).
+# scripts/build-windows.sh fills with static libpng, libjpeg and expat (TALV_OSKA_WIN_DEPS).
 # Everything links statically, so the binaries need no MinGW runtime DLLs beside them.
 
 set(CMAKE_SYSTEM_NAME Windows)

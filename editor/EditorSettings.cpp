@@ -1,5 +1,5 @@
 #include "editor/EditorSettings.h"
-#include "content/SafeXml.h"
+#include "content/PropertiesXml.h"
 
 #include <cmath>
 
@@ -57,56 +57,49 @@ namespace
         out = v;
         return true;
     }
-
-    // True when the file may be handed to juce::PropertiesFile: absent, or a small, safely
-    // parsed PROPERTIES document.
-    bool isReadableSettingsFile (const juce::File& file)
-    {
-        if (! file.exists())
-            return true;
-        if (! file.existsAsFile() || file.getSize() > EditorSettings::maxFileBytes)
-            return false;
-        auto xml = readXmlFileSafely (file, EditorSettings::maxFileBytes);
-        return xml != nullptr && xml->hasTagName ("PROPERTIES");
-    }
 }
 
-juce::PropertiesFile::Options EditorSettings::options()
+juce::File EditorSettings::settingsFile()
 {
-    juce::PropertiesFile::Options o;
-    o.applicationName = "TALV OSKA";
-    o.folderName = "Quenlaw";
-    o.filenameSuffix = "settings";
-    o.osxLibrarySubFolder = "Application Support";
-    o.commonToAllUsers = false;
-    o.ignoreCaseOfKeyNames = false;
-    o.doNotSave = false;
-    o.millisecondsBeforeSaving = 3000;
-    o.storageFormat = juce::PropertiesFile::storeAsXML;
-    o.processLock = nullptr;
-    return o;
+   #if JUCE_LINUX || JUCE_BSD
+    // The XDG base directories: $XDG_CONFIG_HOME when it names an absolute path, else ~/.config.
+    const auto config = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const auto folder = config.startsWithChar ('/') ? juce::File (config) : juce::File ("~/.config");
+    return folder.getChildFile ("Quenlaw").getChildFile ("TALV OSKA.settings");
+   #elif JUCE_WINDOWS
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    return folder == juce::File() ? juce::File() : folder.getChildFile ("Quenlaw").getChildFile ("TALV OSKA.settings");
+   #else
+    return juce::File ("~/Library/Application Support/Quenlaw/TALV OSKA.settings");
+   #endif
 }
 
-juce::File EditorSettings::settingsFile() { return options().getDefaultFile(); }
+juce::File EditorSettings::earlierSettingsFile()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return juce::File ("~/Quenlaw/TALV OSKA.settings");
+   #else
+    return {};
+   #endif
+}
 
 EditorSettings::EditorSettings()
 {
+    // An unreadable file gives the defaults and stays as it is until the next write replaces it.
     const auto file = settingsFile();
-    if (! isReadableSettingsFile (file) && file.existsAsFile())
-        file.deleteFile();   // unreadable: the defaults apply and the next write replaces it
-    properties = std::make_unique<juce::PropertiesFile> (options());
+    const auto earlier = earlierSettingsFile();
+    if (file.exists())
+        readPropertiesXml (file, maxFileBytes, values);
+    else if (earlier != juce::File() && earlier.existsAsFile())
+        readPropertiesXml (earlier, maxFileBytes, values);
 }
 
-EditorSettings::~EditorSettings()
-{
-    // Every writer has saved already; nothing is left to write.
-    properties.reset();
-}
+EditorSettings::~EditorSettings() = default;
 
 juce::String EditorSettings::stored (const juce::String& key, bool& present) const
 {
-    present = properties->containsKey (key);
-    return present ? properties->getValue (key) : juce::String();
+    present = values.containsKey (key);
+    return present ? values[key] : juce::String();
 }
 
 int EditorSettings::skinFromText (const juce::String& stored, bool present)
@@ -155,10 +148,17 @@ juce::String EditorSettings::text (const juce::String& key) const
     return stored (key, p).substring (0, 4096);
 }
 
-void EditorSettings::saveNow() { properties->saveIfNeeded(); }
+// Sets the value and writes the file at once when it changed.
+void EditorSettings::setValue (const juce::String& key, const juce::String& value)
+{
+    if (values.containsKey (key) && values[key] == value)
+        return;
+    values.set (key, value);
+    writePropertiesXml (settingsFile(), values);
+}
 
-void EditorSettings::setSkin (int skin)          { properties->setValue ("skin", skin == 0 ? 0 : 1); saveNow(); }
-void EditorSettings::setScale (double scale)     { properties->setValue ("scale", scale); saveNow(); }
-void EditorSettings::setHarpView (bool shown)    { properties->setValue ("harpView", shown); saveNow(); }
-void EditorSettings::setHarpPage (int page)      { properties->setValue ("harpPage", page); saveNow(); }
-void EditorSettings::setText (const juce::String& key, const juce::String& value) { properties->setValue (key, value); saveNow(); }
+void EditorSettings::setSkin (int skin)          { setValue ("skin", juce::String (skin == 0 ? 0 : 1)); }
+void EditorSettings::setScale (double scale)     { setValue ("scale", juce::var (scale).toString()); }
+void EditorSettings::setHarpView (bool shown)    { setValue ("harpView", juce::var (shown).toString()); }
+void EditorSettings::setHarpPage (int page)      { setValue ("harpPage", juce::String (page)); }
+void EditorSettings::setText (const juce::String& key, const juce::String& value) { setValue (key, value); }

@@ -1,18 +1,25 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
-
-#include <memory>
+#include <juce_core/juce_core.h>
 
 // The editor settings file ("skin", "scale", "harpView", "harpPage", "random", "reset"): one
 // object for the whole process, shared by every open editor through
 // juce::SharedResourcePointer, so two editors never overwrite each other's values with stale
 // copies. It is read when the first editor opens and dropped when the last one closes.
 //
-// The file comes from outside: it is read only when it is a small, well-formed PROPERTIES
-// document; anything else (damaged XML, a huge file, JUCE's binary form) counts as
-// unreadable, is removed and gives the defaults. A value of the wrong type or out of range
-// reads as its default or is clamped; every writer saves at once.
+// The file lies in the user's configuration folder: on Linux "$XDG_CONFIG_HOME/Quenlaw" (else
+// "~/.config/Quenlaw"), on Windows the application-data folder's "Quenlaw". When it is absent,
+// one left in "~/Quenlaw" by an earlier version is read instead (and left where it is); the
+// next write goes to the new place.
+//
+// The file comes from outside: it is read with the safe XML reader (content/SafeXml) in the
+// form juce::PropertiesFile stores as XML, and used only when it is a small, well-formed
+// PROPERTIES document; anything else (damaged XML, a huge file, JUCE's binary form) counts as
+// unreadable and gives the defaults. An unreadable file is left as it is: only the next write
+// replaces it. A value of the wrong type or out of range reads as its default or is clamped;
+// every writer saves at once, in juce::PropertiesFile's XML form. No byte of the file, nor any
+// value read from it, reaches juce::XmlDocument (juce::PropertiesFile would parse the file,
+// and every value again when it saves).
 class EditorSettings
 {
 public:
@@ -21,11 +28,10 @@ public:
     EditorSettings();
     ~EditorSettings();
 
-    static juce::PropertiesFile::Options options();
     static juce::File settingsFile();
 
-    // The underlying file (never null once constructed).
-    juce::PropertiesFile& file() { return *properties; }
+    // Where versions before this one kept the file on Linux ("~/Quenlaw"); empty elsewhere.
+    static juce::File earlierSettingsFile();
 
     // Readers with their defaults and clamps.
     int skin() const;                 // 1 (SPACE) unless the stored value is 0
@@ -49,9 +55,9 @@ public:
 
 private:
     juce::String stored (const juce::String& key, bool& present) const;
-    void saveNow();
+    void setValue (const juce::String& key, const juce::String& value);
 
-    std::unique_ptr<juce::PropertiesFile> properties;
+    juce::StringPairArray values { false };   // key names are case-sensitive
 
     JUCE_DECLARE_NON_COPYABLE (EditorSettings)
 };

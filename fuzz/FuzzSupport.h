@@ -32,11 +32,13 @@ namespace fuzz
         static juce::ScopedJuceInitialiser_GUI* juce = nullptr;
         if (juce != nullptr)
             return;
+        // Unique per process: targets fuzzed side by side must not share their files.
         const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("talv-oska-fuzz", "", false);
+                              .getChildFile ("talv-oska-fuzz-" + juce::Uuid().toString());
         home.createDirectory();
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         ::unsetenv ("XDG_MUSIC_DIR");
+        ::unsetenv ("XDG_CONFIG_HOME");
         juce = new juce::ScopedJuceInitialiser_GUI();
     }
 

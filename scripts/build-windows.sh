@@ -3,8 +3,8 @@
 # "TALV OSKA.vst3" and the standalone "TALV OSKA.exe", from the same sources as the Linux build,
 # together with the Windows host test that scripts/check-windows.sh runs under Wine.
 #
-# Installs what it needs with apt-get, cross-builds static libpng and libjpeg-turbo from Debian's
-# source packages into a private prefix (cached: built once per compiler and recipe), then
+# Installs what it needs with apt-get, cross-builds static libpng, libjpeg-turbo and expat from
+# Debian's source packages into a private prefix (cached: built once per compiler and recipe), then
 # configures and builds. Extra arguments go to the CMake configure step.
 #
 #   TALV_OSKA_WIN_BUILD_DIR  build folder (default build-win)
@@ -35,9 +35,9 @@ packages=(cmake ninja-build ccache juce-modules-source libgtest-dev
           wine64 xvfb xauth x11-utils xdotool imagemagick dpkg-dev icoutils)
 "$repo/scripts/install-packages.sh" "${packages[@]}"
 
-# --- 2. Static libpng and libjpeg-turbo for MinGW (Debian ships neither) -------------------------
+# --- 2. Static libpng, libjpeg-turbo and expat for MinGW (Debian ships none of them) -------------
 # The stamp names the compiler, the toolchain file and this recipe: a change to any rebuilds them.
-recipe=3
+recipe=4
 stamp_text="recipe $recipe; $(x86_64-w64-mingw32-g++-posix --version | head -n1); $(sha1sum "$toolchain" | cut -c1-40)"
 stamp="$prefix/.talv-oska-stamp"
 
@@ -66,13 +66,16 @@ build_deps() {
         done
         echo "apt-get source $1 failed"; exit 1
     }
-    say "fetching the libpng and libjpeg-turbo sources"
+    say "fetching the libpng, libjpeg-turbo and expat sources"
     fetch_source libpng1.6
     fetch_source libjpeg-turbo
-    local png_src jpeg_src
+    fetch_source expat
+    local png_src jpeg_src expat_src
     png_src=$(find "$src" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n1)
     jpeg_src=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
-    [ -n "$png_src" ] && [ -n "$jpeg_src" ] || { echo "source packages not unpacked"; exit 1; }
+    expat_src=$(find "$src" -maxdepth 1 -type d -name 'expat-*' | head -n1)
+    [ -n "$png_src" ] && [ -n "$jpeg_src" ] && [ -n "$expat_src" ] || { echo "source packages not unpacked"; exit 1; }
+    [ -f "$expat_src/CMakeLists.txt" ] || expat_src="$expat_src/expat"   # the library lies in expat/ there
 
     local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
                   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_COMPILER_LAUNCHER=ccache
@@ -90,6 +93,17 @@ build_deps() {
         -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF >/dev/null
     cmake --build "$src/jpeg-build" --target install -j"$jobs" >/dev/null
 
+    # The XML reader for outside files (content/SafeXml). Static, so users of its header define
+    # XML_STATIC (the project's CMakeLists does).
+    say "building expat"
+    cmake -S "$expat_src" -B "$src/expat-build" "${common[@]}" \
+        -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+        -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF >/dev/null
+    # Debian's patches test `#if XML_DTD == 1`, as its own (autotools) configuration defines it;
+    # expat's CMake configuration defines it empty.
+    sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$src/expat-build/expat_config.h"
+    cmake --build "$src/expat-build" --target install -j"$jobs" >/dev/null
+
     # JUCE includes jpeglib.h inside its own namespace after windows.h has read rpcndr.h, where
     # the Windows jconfig.h would skip its `boolean` typedef: declare it unconditionally. JUCE
     # also reads jpegint.h, which the library does not install.
@@ -103,7 +117,7 @@ build_deps() {
 }
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
-    say "libpng and libjpeg-turbo: cached in $prefix"
+    say "libpng, libjpeg-turbo and expat: cached in $prefix"
 else
     build_deps
 fi

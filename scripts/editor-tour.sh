@@ -32,6 +32,7 @@ tour() {
     set -euo pipefail
     home=$(mktemp -d)
     export HOME="$home"
+    unset XDG_CONFIG_HOME
     pid=""
     win=""
     scale=1
@@ -53,9 +54,9 @@ tour() {
 
     # The editor's settings, as the editor stores them: skin 0 TALV, 1 SPACE; scale 1.0 or 1.75.
     write_settings() {
-        mkdir -p "$HOME/Quenlaw"
+        mkdir -p "$HOME/.config/Quenlaw"
         printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="skin" val="%s"/>\n  <VALUE name="scale" val="%s"/>\n</PROPERTIES>\n' \
-            "$1" "$2" > "$HOME/Quenlaw/TALV OSKA.settings"
+            "$1" "$2" > "$HOME/.config/Quenlaw/TALV OSKA.settings"
     }
 
     # Finds the program's window and where the editor sits in it: centred, as far above the bottom

@@ -5,13 +5,20 @@
 # Fails when a test fails, a sanitizer reports, or a fuzz target finds a crash, leak or timeout.
 #
 #   FUZZ_SECONDS   seconds per fuzz target (default 30; 0 skips fuzzing)
+#   FUZZ_PARALLEL  1 runs every fuzz target at the same time instead of one after another, so the
+#                  fuzzing takes FUZZ_SECONDS of wall time in all; the long run of every target
+#                  for an hour is  FUZZ_SECONDS=3600 FUZZ_PARALLEL=1 scripts/sanitize-and-fuzz.sh
 #   TALV_OSKA_SANITIZE_DIR   build directory (default build-asan)
 #   JOBS           parallel jobs (default: the number of processors)
+#
+# For every target it prints the seconds it ran, the inputs it executed, the size of its corpus
+# at the end and what it found (a crash, a hang past 20 s, a leak, memory past the limit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="${TALV_OSKA_SANITIZE_DIR:-build-asan}"
 seconds="${FUZZ_SECONDS:-30}"
+parallel="${FUZZ_PARALLEL:-0}"
 jobs="${JOBS:-$(nproc)}"
 start=$(date +%s)
 
@@ -39,10 +46,10 @@ echo "== unit tests under the sanitizers passed at $(( $(date +%s) - start )) s"
 
 [ "$seconds" -gt 0 ] || exit 0
 
-failed=()
-summary=()
-for target in "$build"/fuzz/fuzz_*; do
-    [ -x "$target" ] && [ -f "$target" ] || continue
+# Runs one target for the given seconds and writes its summary line to $build/fuzz-artifacts/NAME.summary;
+# returns non-zero when it found a fault.
+fuzz_one() {
+    local target=$1 name seeds work artifacts log began took runs corpus found status=0
     name=$(basename "$target")
     name=${name#fuzz_}
     seeds="fuzz/corpus/$name"
@@ -50,19 +57,61 @@ for target in "$build"/fuzz/fuzz_*; do
     artifacts="$build/fuzz-artifacts/$name"
     mkdir -p "$work" "$artifacts" "$seeds"
     log="$build/fuzz-artifacts/$name.log"
-    echo "== fuzz_$name for $seconds s"
-    if "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
-                 -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1; then
-        runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-        summary+=("fuzz_$name: $runs inputs, no fault")
+    began=$(date +%s)
+    "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+              -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1 || status=$?
+    took=$(( $(date +%s) - began ))
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n1 || true)
+    corpus=$(grep -o 'corp: [0-9]*' "$log" | tail -n1 | grep -o '[0-9]*$' || true)
+    found=$(find "$artifacts" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' -o -name 'oom-*' \) -newer "$log.start" 2>/dev/null \
+            | sed 's|.*/||; s|-.*||' | sort | uniq -c | awk '{printf "%s%s %s", (NR>1?", ":""), $1, $2}')
+    if [ "$status" -eq 0 ]; then
+        found="no fault"
     else
-        tail -n 60 "$log"
-        failed+=("fuzz_$name")
-        summary+=("fuzz_$name: FAILED (input in $artifacts, log $log)")
+        found="FAILED: ${found:-exit status $status} (input in $artifacts, log $log)"
     fi
+    printf 'fuzz_%-16s %6s s  %10s inputs  corpus %6s  %s\n' "$name" "$took" "${runs:-?}" "${corpus:-?}" "$found" \
+        > "$build/fuzz-artifacts/$name.summary"
+    [ "$status" -eq 0 ]
+}
+
+targets=()
+for target in "$build"/fuzz/fuzz_*; do
+    [ -x "$target" ] && [ -f "$target" ] && targets+=("$target")
+done
+mkdir -p "$build/fuzz-artifacts"
+for target in "${targets[@]}"; do
+    name=$(basename "$target"); name=${name#fuzz_}
+    rm -f "$build/fuzz-artifacts/$name.summary"
+    touch "$build/fuzz-artifacts/$name.log.start"   # faults found from now on are this run's
 done
 
-printf '%s\n' "${summary[@]}"
+failed=()
+if [ "$parallel" = 1 ]; then
+    echo "== every fuzz target at once for $seconds s: ${#targets[@]} targets"
+    pids=()
+    for target in "${targets[@]}"; do
+        fuzz_one "$target" & pids+=($!)
+    done
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" || failed+=("$(basename "${targets[$i]}")")
+    done
+else
+    for target in "${targets[@]}"; do
+        echo "== $(basename "$target") for $seconds s"
+        fuzz_one "$target" || failed+=("$(basename "$target")")
+    done
+fi
+
+for target in "${failed[@]}"; do
+    name=${target#fuzz_}
+    tail -n 60 "$build/fuzz-artifacts/$name.log"
+done
+echo "== per target: seconds run, inputs executed, corpus size at the end, faults found"
+for target in "${targets[@]}"; do
+    name=$(basename "$target"); name=${name#fuzz_}
+    cat "$build/fuzz-artifacts/$name.summary" 2>/dev/null || echo "fuzz_$name: no summary"
+done
 echo "== done in $(( $(date +%s) - start )) s"
 if [ ${#failed[@]} -gt 0 ]; then
     echo "fuzz targets that failed: ${failed[*]}" >&2

@@ -4,6 +4,6 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build ccache pkg-config juce-modules-source
           libgtest-dev libbenchmark-dev xvfb xauth x11-utils locales-all clang-14 libclang-rt-14-dev
-          libx11-dev libxtst-dev)
+          libx11-dev libxtst-dev libexpat1-dev)
 
 "$(dirname "$0")/install-packages.sh" "${packages[@]}"

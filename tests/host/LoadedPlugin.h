@@ -39,6 +39,7 @@ struct LoadedPlugin : ::testing::Test
         home.createDirectory();
        #if ! _WIN32
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv ("XDG_CONFIG_HOME");   // the editor settings file lies under HOME too
        #endif
 
         formats.addFormat (new juce::VST3PluginFormat());

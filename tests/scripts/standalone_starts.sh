@@ -7,7 +7,7 @@ app="$1"
 [ -x "$app" ] || { echo "no standalone program at $app"; exit 1; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
     "$0" > "$HOME/out.log" 2>&1 &
     pid=$!
     sleep 6

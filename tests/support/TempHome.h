@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 // Points HOME (and with it the Music folder, the settings and the MIDI map file) at a fresh
-// temporary folder for the lifetime of the object, and restores the old HOME afterwards.
+// temporary folder for the lifetime of the object, and restores the old HOME afterwards. No
+// XDG_MUSIC_DIR or XDG_CONFIG_HOME is left to lead elsewhere.
 class TempHome
 {
 public:
@@ -18,6 +19,7 @@ public:
             oldHome = old;
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         ::unsetenv ("XDG_MUSIC_DIR");
+        ::unsetenv ("XDG_CONFIG_HOME");
     }
 
     ~TempHome()

@@ -19,6 +19,105 @@ TEST_F (EditorSettingsTest, FirstStartIsSpaceAtFullSizeAndWritesNothing)
     EXPECT_EQ (settingsFile().getParentDirectory().getFileName(), "Quenlaw");
 }
 
+#if JUCE_LINUX
+// On Linux the file lies in the user's configuration folder: $XDG_CONFIG_HOME when it names an
+// absolute path, else ~/.config.
+TEST_F (EditorSettingsTest, TheFileLiesInTheConfigurationFolder)
+{
+    const auto config = home.dir().getChildFile (".config/Quenlaw/TALV OSKA.settings");
+    EXPECT_EQ (settingsFile(), config);
+
+    const auto elsewhere = home.dir().getChildFile ("xdg");
+    const std::pair<juce::String, juce::File> cases[] {
+        { elsewhere.getFullPathName(), elsewhere.getChildFile ("Quenlaw/TALV OSKA.settings") },
+        { "relative/config", config },
+        { "", config },
+    };
+    for (const auto& [value, file] : cases)
+    {
+        ::setenv ("XDG_CONFIG_HOME", value.toRawUTF8(), 1);
+        EXPECT_EQ (settingsFile(), file) << value;
+    }
+
+    // The editor writes its values there.
+    ::setenv ("XDG_CONFIG_HOME", elsewhere.getFullPathName().toRawUTF8(), 1);
+    open().handleViewMenuResult (16);   // 175 %
+    editor.reset();
+    ::unsetenv ("XDG_CONFIG_HOME");
+    EXPECT_TRUE (elsewhere.getChildFile ("Quenlaw/TALV OSKA.settings").existsAsFile());
+    EXPECT_FALSE (config.exists());
+}
+
+// A file left in ~/Quenlaw by an earlier version is read while the configuration folder has
+// none, and left where it is; the next write goes to the configuration folder.
+TEST_F (EditorSettingsTest, AFileInTheEarlierPlaceIsReadAndKept)
+{
+    const auto earlier = home.dir().getChildFile ("Quenlaw/TALV OSKA.settings");
+    EXPECT_EQ (EditorSettings::earlierSettingsFile(), earlier);
+    writeSettings ({ { "scale", "1.15" }, { "skin", "0" } });
+    ASSERT_TRUE (earlier.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().moveFileTo (earlier));
+    const auto before = earlier.loadFileAsString();
+
+    auto& e = open();
+    EXPECT_EQ (e.getWidth(), 1150);
+    EXPECT_EQ (talv::oska::currentSkin(), 0);
+    EXPECT_FALSE (settingsFile().exists());
+
+    e.harpPage->setPage (3);
+    EXPECT_EQ (storedSettings()["harpPage"], "3");
+    EXPECT_EQ (storedSettings()["scale"], "1.15");
+    EXPECT_EQ (earlier.loadFileAsString(), before);
+
+    // Once the configuration folder has a file, the earlier one is no longer read.
+    writeSettings ({ { "scale", "0.85" } });
+    editor.reset();
+    EXPECT_EQ (open().getWidth(), 850);
+}
+#endif
+
+// The file is written byte for byte as juce::PropertiesFile wrote it, so files from earlier
+// versions and from this one read the same either way.
+TEST_F (EditorSettingsTest, TheFileIsWrittenAsPropertiesFileWroteIt)
+{
+    {
+        EditorSettings settings;
+        settings.setSkin (0);
+        settings.setScale (0.85);
+        settings.setHarpView (true);
+        settings.setHarpPage (2);
+        settings.setText ("random", "BELLS,ROPE|0.5 <&> \"x\"");
+        settings.setText ("reset", "<keep a=\"1\"><x/></keep>");
+    }
+
+    juce::PropertiesFile::Options o;
+    o.applicationName = "TALV OSKA";
+    o.filenameSuffix = "settings";
+    o.millisecondsBeforeSaving = -1;
+    const auto other = home.dir().getChildFile ("juce.settings");
+    {
+        juce::PropertiesFile juceFile (other, o);
+        juceFile.setValue ("skin", juce::var (0));
+        juceFile.setValue ("scale", 0.85);
+        juceFile.setValue ("harpView", true);
+        juceFile.setValue ("harpPage", 2);
+        juceFile.setValue ("random", "BELLS,ROPE|0.5 <&> \"x\"");
+        juceFile.setValue ("reset", "<keep a=\"1\"><x/></keep>");
+        ASSERT_TRUE (juceFile.save());
+    }
+    EXPECT_EQ (settingsFile().loadFileAsString(), other.loadFileAsString());
+
+    // And what juce::PropertiesFile wrote reads back with every value.
+    ASSERT_TRUE (other.copyFileTo (settingsFile()));
+    EditorSettings again;
+    EXPECT_EQ (again.skin(), 0);
+    EXPECT_FLOAT_EQ (again.scale(), 0.85f);
+    EXPECT_TRUE (again.harpView());
+    EXPECT_EQ (again.harpPage(), 2);
+    EXPECT_EQ (again.text ("random"), "BELLS,ROPE|0.5 <&> \"x\"");
+    EXPECT_EQ (again.text ("reset"), "<keep a=\"1\"><x/></keep>");
+}
+
 TEST_F (EditorSettingsTest, TheHarpInstrumentStoresTheHarpViewAtOpening)
 {
     setTower (TowerIndex::instrument, 1);
@@ -87,12 +186,17 @@ TEST_F (EditorSettingsTest, UnreadableFilesGiveTheDefaults)
         "\xff\xfe garbage",
     };
 
+    // The unreadable file is left as it was until the next write replaces it.
     auto check = [this] (const juce::String& what)
     {
+        juce::MemoryBlock before;
+        ASSERT_TRUE (settingsFile().loadFileAsData (before)) << what;
         talv::oska::setCurrentSkin (0);
         auto& e = open();
         EXPECT_EQ (e.getWidth(), 1000) << what;
         EXPECT_EQ (talv::oska::currentSkin(), 1) << what;
+        juce::MemoryBlock after;
+        EXPECT_TRUE (settingsFile().loadFileAsData (after) && after == before) << what << ": the file was not kept";
         e.handleViewMenuResult (12);   // 100 %
         EXPECT_EQ (storedSettings()["scale"], "1.0") << what;
         editor.reset();

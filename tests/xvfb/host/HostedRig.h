@@ -25,6 +25,7 @@ struct PluginHome
     {
         folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv ("XDG_CONFIG_HOME");   // the editor settings file lies under HOME too
     }
 
     ~PluginHome() { folder.deleteRecursively(); }
