@@ -337,7 +337,7 @@ void TalvOskaEditor::addTowerCombo (juce::ComboBox& box, int k, const juce::Stri
         box.addItem (spec.choices[i], i + 1);
     box.setTooltip (tooltip);
     box.getProperties().set ("midiTarget", k);
-    comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (audioProcessor.parameters, spec.id, box));
+    comboAttachments.push_back (std::make_unique<juce::ComboBoxParameterAttachment> (*audioProcessor.parameters.getParameter (spec.id), box));
     content.addAndMakeVisible (box);
 }
 
@@ -350,7 +350,7 @@ void TalvOskaEditor::addTowerToggle (juce::Button& button, int k, const juce::St
     if (button.getButtonText().isEmpty())
         button.setButtonText (spec.name);
     button.getProperties().set ("midiTarget", k);
-    buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (audioProcessor.parameters, spec.id, button));
+    buttonAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (*audioProcessor.parameters.getParameter (spec.id), button));
     content.addAndMakeVisible (button);
 }
 
@@ -362,7 +362,7 @@ void TalvOskaEditor::addTowerKnob (juce::Slider& slider, int k, const juce::Stri
     slider.setPopupDisplayEnabled (true, true, nullptr, 2000);
     slider.setTooltip (tooltip);
     slider.getProperties().set ("midiTarget", k);
-    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters, spec.id, slider));
+    sliderAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*audioProcessor.parameters.getParameter (spec.id), slider));
     content.addAndMakeVisible (slider);
     if (caption.isNotEmpty())
         knobCaptions.emplace_back (&slider, caption);

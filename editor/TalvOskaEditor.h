@@ -174,9 +174,11 @@ public:
     TakeChip takeChip;
     juce::Rectangle<int> dayArea;
     std::array<RingerStrip, 4> strips;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+    // Bound without the undo manager: a gesture of its own does not cut the history (a run of
+    // wheel notches is one step); the parameter steps place every change.
+    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::ButtonParameterAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<juce::ComboBoxParameterAttachment>> comboAttachments;
     std::vector<std::pair<juce::Slider*, juce::String>> knobCaptions;
     std::unique_ptr<talv::oska::ui::RandomDock> randomDock;
     std::unique_ptr<talv::oska::ui::RandomDock> resetPanel;

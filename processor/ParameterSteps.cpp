@@ -8,6 +8,12 @@ namespace
     const juce::Identifier valueId ("value");
     const juce::Identifier idId ("id");
 
+    bool onMessageThread()
+    {
+        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+        return mm != nullptr && mm->isThisTheMessageThread();
+    }
+
     juce::String parameterText (juce::RangedAudioParameter* p, float plain)
     {
         return p->getText (p->convertTo0to1 (plain), 24);
@@ -71,14 +77,16 @@ void ParameterSteps::valueTreePropertyChanged (juce::ValueTree& tree, const juce
     const float old = written[i];
     written[i] = (float) tree.getProperty (valueId);
 
-    // An undo or redo moves the values back and forth inside steps that are already whole.
-    if (undo.isPerformingUndoRedo())
+    // An undo or redo moves the values back and forth inside steps that are already whole. A
+    // write on another thread (a host saving the state from its own) joins the open step.
+    if (undo.isPerformingUndoRedo() || ! onMessageThread())
         return;
     place (i, old);
 }
 
 void ParameterSteps::place (int i, float old)
 {
+    resolveAdopted();
     if (kind != Kind::none && ! isCurrent())
         kind = Kind::none;
 
@@ -102,6 +110,21 @@ void ParameterSteps::place (int i, float old)
     if (operationTurn)
         return;
 
+    if (! (kind != Kind::none && waiting) && undo.getNumActionsInCurrentTransaction() == 0)
+    {
+        // The history waits for a new step someone else asked for (an undo, or an operation
+        // that began its step on the manager itself): this write opens it.
+        if (! undo.canUndo() && undo.getCurrentTransactionName().isNotEmpty())
+        {
+            operationTurn = true;   // the name it waits with is an operation's
+            triggerAsyncUpdate();
+            return;
+        }
+        open (Kind::adopted, i, old, false);
+        join (i);
+        return;
+    }
+
     if (kind == Kind::loose && continues (i))
     {
         join (i);
@@ -112,11 +135,26 @@ void ParameterSteps::place (int i, float old)
     join (i);
 }
 
-void ParameterSteps::open (Kind k, int i, float old)
+void ParameterSteps::resolveAdopted()
+{
+    // Once its first write is in, the step says whether an operation named it.
+    if (kind != Kind::adopted || undo.isPerformingUndoRedo() || undo.getNumActionsInCurrentTransaction() == 0)
+        return;
+    if (undo.getCurrentTransactionName().isEmpty())
+    {
+        kind = Kind::loose;
+        return;
+    }
+    kind = Kind::none;
+    operationTurn = true;
+    triggerAsyncUpdate();
+}
+
+void ParameterSteps::open (Kind k, int i, float old, bool newTransaction)
 {
     // The step before is complete: it takes its last name now (no step is dropped here: this
     // may run inside the history's own write).
-    if (kind != Kind::none && unnamed && isCurrent())
+    if ((kind == Kind::press || kind == Kind::loose) && unnamed && isCurrent())
         giveName();
 
     kind = k;
@@ -124,11 +162,12 @@ void ParameterSteps::open (Kind k, int i, float old)
     if (i >= 0)
         before[i] = old;
     touched.reset();
-    waiting = true;
+    waiting = newTransaction;
     unnamed = false;
     name = {};
     thisTurn = true;
-    undo.beginNewTransaction();
+    if (newTransaction)
+        undo.beginNewTransaction();
     triggerAsyncUpdate();
 }
 
@@ -179,7 +218,10 @@ juce::String ParameterSteps::label() const
 //==============================================================================
 void ParameterSteps::settle()
 {
-    if (kind == Kind::none || ! unnamed || undo.isPerformingUndoRedo())
+    if (undo.isPerformingUndoRedo())
+        return;
+    resolveAdopted();
+    if (kind == Kind::none || kind == Kind::adopted || ! unnamed)
         return;
     if (! isCurrent())
     {

@@ -58,7 +58,9 @@ public:
     int indexOfParameter (int processorParameterIndex) const;
 
 private:
-    enum class Kind { none, press, loose };
+    // adopted: a step someone else asked the history for, opened by a write here; once the
+    // write is in, it is an operation's (named) or a loose one (unnamed, after an undo).
+    enum class Kind { none, press, loose, adopted };
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeRedirected (juce::ValueTree&) override { readWritten(); }
@@ -66,7 +68,8 @@ private:
 
     void readWritten();
     void place (int index, float old);
-    void open (Kind kind, int index, float old);
+    void open (Kind kind, int index, float old, bool newTransaction = true);
+    void resolveAdopted();
     void join (int index);
     bool continues (int index) const;
     bool isCurrent() const;
