@@ -36,8 +36,9 @@ namespace talv::oska::ui
     bool pressStartsGesture (bool rightButton, bool foundMidiTarget, bool foundModuleZone);
 
     // A press: writes pending parameter changes into the steps before, then opens the press's
-    // step. `movedAtPress` is the processor's index of a parameter whose control moved at the
-    // press before the editor heard it (-1 for none): the step opens just before its change.
+    // step. `movedAtPress` is the index (ParameterSteps: tower, then harp) of a parameter whose
+    // control moved at the press before the editor heard it (-1 for none): the step opens just
+    // before its change.
     void beginGesture (TalvOskaProcessor& processor, int movedAtPress = -1);
 
     // A release: writes the press's changes into its step and names it, or drops it when nothing
