@@ -1,4 +1,3 @@
-#include "processor/ParameterSteps.h"
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/TempHome.h"
@@ -54,19 +53,20 @@ TEST_F (ParameterStepsOutside, EachChangeIsANamedStepAndARunOfOneParameterIsOne)
     written();
     EXPECT_EQ (labels(), juce::StringArray ({ "BELLS  6 > 5" }));
 
-    loop (ParameterSteps::runMs + 100);
-    set (bells, 3.0f);   // after a pause: a step of its own
+    loop (600);
+    set (bells, 3.0f);   // after a pause of more than half a second: a step of its own
     written();
     set (p.towerParams[TowerIndex::colour], 0.9f);   // another parameter: a step of its own
     written();
     // Two written together: one step.
+    const float tempo = tower (TowerIndex::tempo);
     set (p.towerParams[TowerIndex::swing], 0.4f);
     set (p.towerParams[TowerIndex::tempo], 100.0f);
     written();
     EXPECT_EQ (labels(), juce::StringArray ({ "TEMPO + 1 MORE", "COLOUR  25% > 90%", "BELLS  5 > 3", "BELLS  6 > 5" }));
 
     p.undoStep();
-    EXPECT_EQ (tower (TowerIndex::tempo), 120.0f);
+    EXPECT_EQ (tower (TowerIndex::tempo), tempo);
     EXPECT_NEAR (tower (TowerIndex::colour), 0.9f, 1.0e-4f);
 
     // After an undo the next change is a step of its own, named.
@@ -74,8 +74,8 @@ TEST_F (ParameterStepsOutside, EachChangeIsANamedStepAndARunOfOneParameterIsOne)
     const auto humanBefore = human->getCurrentValueAsText();
     set (human, 0.5f);
     written();
-    EXPECT_EQ (labels(), juce::StringArray ({ "HUMAN  " + humanBefore + " > " + human->getCurrentValueAsText(),
-                                              "COLOUR  25% > 90%", "BELLS  5 > 3", "BELLS  6 > 5" }));
+    const juce::String humanStep = "HUMAN  " + humanBefore + " > " + human->getCurrentValueAsText();
+    EXPECT_EQ (labels(), juce::StringArray (humanStep, "COLOUR  25% > 90%", "BELLS  5 > 3", "BELLS  6 > 5"));
 }
 
 TEST_F (ParameterStepsOutside, AMomentaryKeyPressedAndLetGoIsNoStepAndKeepsWhatCanBeRedone)
