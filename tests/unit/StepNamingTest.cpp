@@ -85,7 +85,7 @@ TEST_F (Gestures, ADragIsOneStepNamedWithTheParametersOwnTexts)
     turn (p.towerParams[TowerIndex::colour], 0.47f);
     turn (p.towerParams[TowerIndex::colour], 0.55f);
     EXPECT_TRUE (nameGestureStep (p));
-    EXPECT_FALSE (nameGestureStep (p));   // the delayed second naming keeps the name
+    EXPECT_FALSE (nameGestureStep (p));   // a second release finds the press closed and keeps the name
 
     EXPECT_EQ (labels(), juce::StringArray ({ "COLOUR  40% > 55%" }));
     p.undoStep();
