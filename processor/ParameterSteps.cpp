@@ -184,10 +184,13 @@ bool ParameterSteps::continues (int i) const
 {
     if (thisTurn)
         return true;
-    const bool onlyThis = touched.count() == 1 && touched[(size_t) i];
-    if (onlyThis && momentary[(size_t) i])
+    // Only a parameter the step already holds: a change of another one is a step of its own.
+    if (! touched[(size_t) i])
+        return false;
+    if (momentary[(size_t) i] && (touched & ~momentary).none())
         return true;   // a momentary key held down and let go is one change, however long it was held
-    return onlyThis && juce::Time::getMillisecondCounter() - lastWrite <= runMs;
+    // Wheel notches, repeated keys, the host's automation playing: one step while it goes on.
+    return juce::Time::getMillisecondCounter() - lastWrite <= runMs;
 }
 
 bool ParameterSteps::isCurrent() const

@@ -17,7 +17,8 @@ class TalvOskaProcessor;
 // - in the message-loop turn of a named operation (beginUndoStep) it joins the operation's step;
 // - otherwise (a wheel turn, keys on a focused box, a popup's choice, host automation, a mapped
 //   controller) it opens a step of its own, unless it continues the step this opened last: a
-//   write in the same turn, or the same single parameter again within half a second.
+//   write in the same turn, or one of the step's own parameters again within half a second of
+//   its last write (wheel notches, repeated keys, automation playing).
 // Every step opened here is named from the values when it opened and the values now, and named
 // again as it grows. A step whose only changes are momentary keys, all back at rest, is taken
 // out of the history again (what could be redone before it comes back).
@@ -29,8 +30,8 @@ class ParameterSteps : private juce::ValueTree::Listener,
 {
 public:
     static constexpr int count = kTowerParamCount + kHarpParamCount;
-    // How long after its last write a one-parameter step still takes the next write of that
-    // parameter (wheel notches, repeated keys).
+    // How long after its last write a step still takes the next write of one of its own
+    // parameters (wheel notches, repeated keys).
     static constexpr juce::uint32 runMs = 500;
 
     explicit ParameterSteps (TalvOskaProcessor& processor);

@@ -63,6 +63,13 @@ TEST_F (ParameterStepsOutside, EachChangeIsANamedStepAndARunOfOneParameterIsOne)
     set (p.towerParams[TowerIndex::swing], 0.4f);
     set (p.towerParams[TowerIndex::tempo], 100.0f);
     written();
+    // Both moving on, as automation plays: still that step.
+    for (int n = 1; n <= 3; ++n)
+    {
+        set (p.towerParams[TowerIndex::swing], 0.4f + 0.1f * (float) n);
+        set (p.towerParams[TowerIndex::tempo], 100.0f + (float) n);
+        written();
+    }
     EXPECT_EQ (labels(), juce::StringArray ({ "TEMPO + 1 MORE", "COLOUR  25% > 90%", "BELLS  5 > 3", "BELLS  6 > 5" }));
 
     p.undoStep();
