@@ -13,8 +13,8 @@ namespace talv::oska::ui
         }
     }
 
-    GestureWatch::GestureWatch (TalvOskaProcessor& p, std::function<void()> moves, std::function<void()> late)
-        : processor (p), pressMoves (std::move (moves)), lateChange (std::move (late))
+    GestureWatch::GestureWatch (TalvOskaProcessor& p, std::function<void()> late)
+        : processor (p), lateChange (std::move (late))
     {
         processor.addListener (this);
     }
@@ -30,10 +30,26 @@ namespace talv::oska::ui
         return juce::Desktop::getInstance().getNumDraggingMouseSources() > 0;
     }
 
-    void GestureWatch::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int)
+    int GestureWatch::movedAtPress (juce::Time pressTime)
     {
-        if (onMessageThread() && mouseHeld() && pressMoves)
-            pressMoves();
+        const int index = movedPress == pressTime ? moved : -1;
+        moved = -1;
+        return index;
+    }
+
+    void GestureWatch::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+    {
+        if (! onMessageThread())
+            return;
+        auto* source = juce::Desktop::getInstance().getDraggingMouseSource (0);
+        if (source == nullptr)
+            return;
+        // The first control to move during a press; the press's time tells it from a later one.
+        const auto pressTime = source->getLastMouseDownTime();
+        if (moved >= 0 && movedPress == pressTime)
+            return;
+        moved = index;
+        movedPress = pressTime;
     }
 
     void GestureWatch::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int)

@@ -1,7 +1,6 @@
 #include "editor/InstrumentKeys.h"
 
 #include "processor/ChoiceLists.h"
-#include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
 namespace talv::oska::ui
@@ -48,8 +47,7 @@ namespace talv::oska::ui
 
         // Earlier changes go into the step before; this change goes into its own step now,
         // however soon the next click comes.
-        processor.flushParameterState();
-        processor.undoManager.beginNewTransaction (stepName (label));
+        processor.beginUndoStep (label);
         auto* p = processor.towerParams[TowerIndex::instrument];
         p->beginChangeGesture();
         p->setValueNotifyingHost (p->convertTo0to1 ((float) instrument));

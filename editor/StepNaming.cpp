@@ -3,65 +3,13 @@
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
-#include <cmath>
-
 namespace talv::oska::ui
 {
-    std::vector<int> changedIndices (const float* before, const float* now, int count)
-    {
-        std::vector<int> changed;
-        for (int i = 0; i < count; ++i)
-            if (! (std::abs (now[i] - before[i]) <= 1.0e-6f))
-                changed.push_back (i);
-        return changed;
-    }
-
-    namespace
-    {
-        // "NAME  old > new", "NAME + n MORE", or empty when nothing changed.
-        juce::String labelOver (const float* before, const float* now, int count,
-                                const std::vector<ParamSpec>& specs, const ValueText& text)
-        {
-            const auto changed = changedIndices (before, now, count);
-            if (changed.empty())
-                return {};
-
-            const int first = changed.front();
-            const auto& name = specs[(size_t) first].name;
-            if (changed.size() == 1)
-                return name + "  " + text (first, before[first]) + " > " + text (first, now[first]);
-            return name + " + " + juce::String ((int) changed.size() - 1) + " MORE";
-        }
-
-        juce::String parameterText (juce::RangedAudioParameter* p, float plain)
-        {
-            return p->getText (p->convertTo0to1 (plain), 24);
-        }
-    }
-
     juce::String gestureLabel (const float* towerBefore, const float* towerNow,
                                const float* harpBefore, const float* harpNow,
                                const ValueText& towerText, const ValueText& harpText)
     {
-        const auto tower = labelOver (towerBefore, towerNow, kTowerParamCount, towerSpecs(), towerText);
-        if (tower.isNotEmpty())
-            return tower;
-
-        const auto harp = labelOver (harpBefore, harpNow, kHarpParamCount, harpSpecs(), harpText);
-        if (harp.isNotEmpty())
-            return "HARP " + harp;
-
-        return "CHANGE";
-    }
-
-    juce::String gestureLabel (const TalvOskaProcessor& processor, const GestureSnapshot& before)
-    {
-        GestureSnapshot now;
-        processor.currentTowerValues (now.tower);
-        processor.currentHarpValues (now.harp);
-        return gestureLabel (before.tower, now.tower, before.harp, now.harp,
-                             [&processor] (int i, float v) { return parameterText (processor.towerParams[i], v); },
-                             [&processor] (int i, float v) { return parameterText (processor.harpParams[i], v); });
+        return valuesStepLabel (towerBefore, towerNow, harpBefore, harpNow, towerText, harpText);
     }
 
     bool pressStartsGesture (bool rightButton, bool foundMidiTarget, bool foundModuleZone)
@@ -69,30 +17,14 @@ namespace talv::oska::ui
         return ! (rightButton && (foundMidiTarget || foundModuleZone));
     }
 
-    void beginGesture (TalvOskaProcessor& processor, GestureSnapshot& snapshot)
+    void beginGesture (TalvOskaProcessor& processor, int movedAtPress)
     {
-        // What the parameter state still holds back belongs to the step before this press.
-        processor.flushParameterState();
-        processor.currentTowerValues (snapshot.tower);
-        processor.currentHarpValues (snapshot.harp);
-        processor.undoManager.beginNewTransaction();
+        processor.parameterSteps->beginPress (movedAtPress);
     }
 
-    bool nameGestureStep (TalvOskaProcessor& processor, const GestureSnapshot& before)
+    bool nameGestureStep (TalvOskaProcessor& processor)
     {
-        // The parameter state writes into the history from its own timer: bring the gesture's
-        // changes into the open transaction before deciding whether it needs a name.
-        processor.flushParameterState();
-
-        auto& undo = processor.undoManager;
-        // 0 actions also while the manager waits to start a new transaction.
-        if (undo.getNumActionsInCurrentTransaction() <= 0)
-            return false;
-        if (undo.getCurrentTransactionName().isNotEmpty())
-            return false;
-
-        undo.setCurrentTransactionName (stepName (gestureLabel (processor, before)));
-        return true;
+        return processor.parameterSteps->endPress();
     }
 
     EditorKey editorKey (const juce::KeyPress& key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/ParameterTables.h"
+#include "processor/StepNames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,44 +10,40 @@
 
 class TalvOskaProcessor;
 
-// Mouse gestures on the editor as named undo steps, and the editor's undo, redo and Escape keys.
-// A press takes a snapshot of all parameter values and opens a new transaction; the release
-// names that transaction from what changed since the snapshot.
+// Mouse gestures on the editor as undo steps, and the editor's undo, redo and Escape keys.
+// A press opens a step that holds every parameter change until its release; the processor's
+// parameter steps name it from the values before and after it.
 namespace talv::oska::ui
 {
-    // The plain values of all parameters at a press.
+    // The plain values of all parameters.
     struct GestureSnapshot
     {
         float tower[kTowerParamCount] = {};
         float harp[kHarpParamCount] = {};
     };
 
-    // A parameter's own text for a plain value: (table index, plain value) -> text.
-    using ValueText = std::function<juce::String (int, float)>;
+    using ::ValueText;
+    using ::changedIndices;
 
-    // Indices, ascending, whose values differ by more than 1e-6 (a NaN on either side counts).
-    std::vector<int> changedIndices (const float* before, const float* now, int count);
-
-    // The label of a gesture step. One changed tower parameter: "NAME  old > new"; several:
-    // "FIRST + n MORE"; none: the same over the harp with "HARP " in front; nothing: "CHANGE".
+    // The label of a gesture step (valuesStepLabel): "NAME  old > new", "FIRST + n MORE", the same
+    // over the harp with "HARP " in front, or "CHANGE".
     juce::String gestureLabel (const float* towerBefore, const float* towerNow,
                                const float* harpBefore, const float* harpNow,
                                const ValueText& towerText, const ValueText& harpText);
-
-    // The same label read from the processor's parameters now, with their own texts.
-    juce::String gestureLabel (const TalvOskaProcessor& processor, const GestureSnapshot& before);
 
     // Whether a press counts as a gesture: every press, whatever the button, except a right press
     // that found a control's MIDI target or a module zone (those open a menu instead).
     bool pressStartsGesture (bool rightButton, bool foundMidiTarget, bool foundModuleZone);
 
-    // A press: writes pending parameter changes into the step before, takes the snapshot, then
-    // opens a new, unnamed transaction.
-    void beginGesture (TalvOskaProcessor& processor, GestureSnapshot& snapshot);
+    // A press: writes pending parameter changes into the steps before, then opens the press's
+    // step. `movedAtPress` is the index (ParameterSteps: tower, then harp) of a parameter whose
+    // control moved at the press before the editor heard it (-1 for none): the step opens just
+    // before its change.
+    void beginGesture (TalvOskaProcessor& processor, int movedAtPress = -1);
 
-    // A release (and the second naming later): writes pending parameter changes into the open
-    // transaction, then names it when it holds actions and has no name yet. True when it named.
-    bool nameGestureStep (TalvOskaProcessor& processor, const GestureSnapshot& before);
+    // A release: writes the press's changes into its step and names it, or drops it when nothing
+    // but momentary keys moved and they are back at rest. True when the step holds changes now.
+    bool nameGestureStep (TalvOskaProcessor& processor);
 
     // What a key does on the editor. Modifiers are compared exactly; letters either case.
     enum class EditorKey { none, undo, redo, escape };

@@ -170,9 +170,10 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
 
     updateView();
 
+    // A change made without a press (a wheel turn, keys on a focused box, a popup's choice) is
+    // written into the history, and so into a step of its own, as soon as it is made.
     gestureWatch = std::make_unique<talv::oska::ui::GestureWatch> (audioProcessor,
-                                                                  [this] { controlMovesAtPress(); },
-                                                                  [this] { nameStep(); });
+                                                                  [this] { audioProcessor.flushParameterState(); });
     startTimer (33);
 }
 
@@ -337,7 +338,7 @@ void TalvOskaEditor::addTowerCombo (juce::ComboBox& box, int k, const juce::Stri
         box.addItem (spec.choices[i], i + 1);
     box.setTooltip (tooltip);
     box.getProperties().set ("midiTarget", k);
-    comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (audioProcessor.parameters, spec.id, box));
+    comboAttachments.push_back (std::make_unique<juce::ComboBoxParameterAttachment> (*audioProcessor.parameters.getParameter (spec.id), box));
     content.addAndMakeVisible (box);
 }
 
@@ -350,7 +351,7 @@ void TalvOskaEditor::addTowerToggle (juce::Button& button, int k, const juce::St
     if (button.getButtonText().isEmpty())
         button.setButtonText (spec.name);
     button.getProperties().set ("midiTarget", k);
-    buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (audioProcessor.parameters, spec.id, button));
+    buttonAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (*audioProcessor.parameters.getParameter (spec.id), button));
     content.addAndMakeVisible (button);
 }
 
@@ -363,7 +364,7 @@ void TalvOskaEditor::addTowerKnob (juce::Slider& slider, int k, const juce::Stri
     slider.setPopupDisplayEnabled (true, true, &content, 2000);
     slider.setTooltip (tooltip);
     slider.getProperties().set ("midiTarget", k);
-    sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (audioProcessor.parameters, spec.id, slider));
+    sliderAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*audioProcessor.parameters.getParameter (spec.id), slider));
     content.addAndMakeVisible (slider);
     if (caption.isNotEmpty())
         knobCaptions.emplace_back (&slider, caption);
@@ -664,10 +665,6 @@ void TalvOskaEditor::timerCallback()
         // 10. The harp page's dimming, pads, lanes, TAKE key and ARC preview.
         harpPage->refresh();
     }
-
-    // The step names operations open from now on are told apart from this one.
-    if (! pressing)
-        noteStepName();
 
     // 11. The status line goes after 5 seconds, but stays while a learn waits.
     if (ViewRules::statusExpired (statusText.isNotEmpty(), learnArmed, juce::Time::getMillisecondCounter(), statusTime))
@@ -1043,78 +1040,16 @@ void TalvOskaEditor::mouseDown (const juce::MouseEvent& e)
             return;
     }
 
-    pressing = true;
-    if (pressBegunEarly)
-    {
-        // The control under the pointer moved at the press and its step is open already.
-        pressBegunEarly = false;
-        return;
-    }
-    beginPress();
-}
-
-void TalvOskaEditor::controlMovesAtPress()
-{
-    // A parameter gesture began while a button is held, before this editor saw the press: the
-    // step begins now, with the values from before the control moves. Not when the press ran an
-    // operation that opened its own named step (a lane edit closed by a double click): that step
-    // stays whole and keeps its name.
-    if (pressing || pressBegunEarly)
-        return;
-    // Only a press on this editor: a host's own window may move a parameter with the mouse too.
-    auto* source = juce::Desktop::getInstance().getDraggingMouseSource (0);
-    auto* under = source != nullptr ? source->getComponentUnderMouse() : nullptr;
-    if (under == nullptr || ! (under == this || isParentOf (under)))
-        return;
-    if (audioProcessor.undoManager.getCurrentTransactionName() != seenStepName)
-        return;
-    beginPress();
-    pressBegunEarly = true;
-}
-
-void TalvOskaEditor::beginPress()
-{
-    talv::oska::ui::beginGesture (audioProcessor, gestureValues);
+    // A control that moved at the press (a linear slider jumps to the pointer) did so before
+    // this editor heard the press: the step opens just before that change.
+    talv::oska::ui::beginGesture (audioProcessor,
+                                  audioProcessor.parameterSteps->indexOfParameter (gestureWatch->movedAtPress (e.mouseDownTime)));
     ++gestureCount;
-    noteStepName();
-}
-
-void TalvOskaEditor::noteStepName()
-{
-    seenStepName = audioProcessor.undoManager.getCurrentTransactionName();
 }
 
 void TalvOskaEditor::mouseUp (const juce::MouseEvent&)
 {
-    pressing = false;
-    pressBegunEarly = false;
-    nameStep();
-    noteStepName();
-
-    juce::Component::SafePointer<TalvOskaEditor> editor (this);
-    const int count = gestureCount;
-    juce::Timer::callAfterDelay (300, [editor, count]
-    {
-        if (editor != nullptr && editor->gestureCount == count)
-            editor->nameStep();
-    });
-}
-
-void TalvOskaEditor::mouseMove (const juce::MouseEvent&)
-{
-    if (! pressing)
-        noteStepName();
-}
-
-void TalvOskaEditor::mouseEnter (const juce::MouseEvent&)
-{
-    if (! pressing)
-        noteStepName();
-}
-
-void TalvOskaEditor::nameStep()
-{
-    talv::oska::ui::nameGestureStep (audioProcessor, gestureValues);
+    talv::oska::ui::nameGestureStep (audioProcessor);
 }
 
 bool TalvOskaEditor::keyPressed (const juce::KeyPress& key)
@@ -1122,8 +1057,8 @@ bool TalvOskaEditor::keyPressed (const juce::KeyPress& key)
     using talv::oska::ui::EditorKey;
     switch (talv::oska::ui::editorKey (key))
     {
-        case EditorKey::undo:   audioProcessor.undoStep(); noteStepName(); return true;
-        case EditorKey::redo:   audioProcessor.redoStep(); noteStepName(); return true;
+        case EditorKey::undo:   audioProcessor.undoStep(); return true;
+        case EditorKey::redo:   audioProcessor.redoStep(); return true;
         case EditorKey::escape: pressEscape(); return true;
         case EditorKey::none:   break;
     }

@@ -78,13 +78,9 @@ public:
 
     // Every press on the editor or any child of it: a right press on a control with a MIDI
     // target opens its MIDI menu; every other press (but a right press in a module zone of the
-    // tower page) begins an undo step. Every release names the step, at once and 300 ms later.
+    // tower page) begins an undo step, which holds every change until the release names it.
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
-    // The pointer comes to a control before it presses it: what was named until then is older
-    // than the press.
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseEnter (const juce::MouseEvent&) override;
 
     // Undo (Ctrl+Z), redo (Ctrl+Shift+Z, Ctrl+Y) and Escape; true when the key was used.
     bool keyPressed (const juce::KeyPress&) override;
@@ -181,9 +177,11 @@ public:
     TakeChip takeChip;
     juce::Rectangle<int> dayArea;
     std::array<RingerStrip, 4> strips;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+    // Bound without the undo manager: a gesture of its own does not cut the history (a run of
+    // wheel notches is one step); the parameter steps place every change.
+    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::ButtonParameterAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<juce::ComboBoxParameterAttachment>> comboAttachments;
     std::vector<std::pair<juce::Slider*, juce::String>> knobCaptions;
     std::unique_ptr<talv::oska::ui::RandomDock> randomDock;
     std::unique_ptr<talv::oska::ui::RandomDock> resetPanel;
@@ -192,16 +190,8 @@ public:
     talv::thanks::NameSpot thanksSpot;
     talv::thanks::Page thanksPage { "TALV OSKA" };
     juce::SharedResourcePointer<EditorSettings> settings;
-    // The plain values of every parameter at the last counted press, and the presses counted.
-    talv::oska::ui::GestureSnapshot gestureValues;
+    // The presses that began an undo step.
     int gestureCount = 0;
-    // Between a press and its release; whether the step of this press began before the
-    // editor saw the press (a control that moved at once).
-    bool pressing = false;
-    bool pressBegunEarly = false;
-    // The undo manager's step name when the editor last looked (after its own steps, keys and
-    // timer ticks): a different one at a press means an operation has named a step since.
-    juce::String seenStepName;
     juce::String statusText;
     juce::uint32 statusTime = 0;
     TowerDisplay towerDisplayCopy;
@@ -266,11 +256,6 @@ private:
     // Keeps the windows repainting where Windows reports no vertical blank (Wine).
     juce::SharedResourcePointer<VBlankFallback> vBlankFallback;
 
-    // Undo gestures: the snapshot and a new transaction; naming the open step.
-    void beginPress();
-    void controlMovesAtPress();
-    void nameStep();
-    void noteStepName();
     void pressEscape();
 
     void showMidiLinks();

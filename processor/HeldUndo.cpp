@@ -83,6 +83,8 @@ void TalvOskaProcessor::beginUndoStep (const juce::String& label)
     // The parameter state writes its changes later, into whatever transaction is open then:
     // changes made before this step are written now, while the step before is still open.
     flushParameterState();
+    if (parameterSteps != nullptr)
+        parameterSteps->operationBegins();
     undoManager.beginNewTransaction (stepName (label));
 }
 
@@ -137,16 +139,22 @@ void TalvOskaProcessor::forgetRandomOriginal() noexcept
 void TalvOskaProcessor::flushParameterState()
 {
     parameters.copyState();
+    if (parameterSteps != nullptr)
+        parameterSteps->settle();
 }
 
 void TalvOskaProcessor::undoStep()
 {
     flushParameterState();
     undoManager.undo();
+    if (parameterSteps != nullptr)
+        parameterSteps->historyMoved();
 }
 
 void TalvOskaProcessor::redoStep()
 {
     flushParameterState();
     undoManager.redo();
+    if (parameterSteps != nullptr)
+        parameterSteps->historyMoved();
 }

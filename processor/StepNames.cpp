@@ -1,6 +1,7 @@
 #include "StepNames.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace
 {
@@ -55,4 +56,46 @@ juce::StringArray keepListed (const juce::StringArray& items, const juce::String
                 break;
             }
     return kept;
+}
+
+std::vector<int> changedIndices (const float* before, const float* now, int count)
+{
+    std::vector<int> changed;
+    for (int i = 0; i < count; ++i)
+        if (! (std::abs (now[i] - before[i]) <= 1.0e-6f))
+            changed.push_back (i);
+    return changed;
+}
+
+namespace
+{
+    // "NAME  old > new", "NAME + n MORE", or empty when nothing changed.
+    juce::String labelOver (const float* before, const float* now, int count,
+                            const std::vector<ParamSpec>& specs, const ValueText& text)
+    {
+        const auto changed = changedIndices (before, now, count);
+        if (changed.empty())
+            return {};
+
+        const int first = changed.front();
+        const auto& name = specs[(size_t) first].name;
+        if (changed.size() == 1)
+            return name + "  " + text (first, before[first]) + " > " + text (first, now[first]);
+        return name + " + " + juce::String ((int) changed.size() - 1) + " MORE";
+    }
+}
+
+juce::String valuesStepLabel (const float* towerBefore, const float* towerNow,
+                              const float* harpBefore, const float* harpNow,
+                              const ValueText& towerText, const ValueText& harpText)
+{
+    const auto tower = labelOver (towerBefore, towerNow, kTowerParamCount, towerSpecs(), towerText);
+    if (tower.isNotEmpty())
+        return tower;
+
+    const auto harp = labelOver (harpBefore, harpNow, kHarpParamCount, harpSpecs(), harpText);
+    if (harp.isNotEmpty())
+        return "HARP " + harp;
+
+    return "CHANGE";
 }

@@ -219,6 +219,8 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
         // The values set above reach the parameter state's tree now, not later as an undo step.
         flushParameterState();
         undoManager.clearUndoHistory();
+        if (parameterSteps != nullptr)
+            parameterSteps->historyMoved();
         announceParameters.store (true);
     }
 

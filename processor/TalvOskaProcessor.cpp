@@ -100,6 +100,8 @@ TalvOskaProcessor::TalvOskaProcessor()
         map->readMidiMap (juce::ValueTree::fromXml (*xml), false);
     midiMap = std::move (map);
 
+    parameterSteps = std::make_unique<ParameterSteps> (*this);
+
     startTimer (100);
 }
 

@@ -2,6 +2,7 @@
 
 #include "processor/ParameterTables.h"
 #include "processor/Held.h"
+#include "processor/ParameterSteps.h"
 #include "engine/BlockRunner.h"
 #include "engine/MaterialSnapshot.h"
 #include "engine/TowerEngine.h"
@@ -183,6 +184,9 @@ public:
     RandomMemory randomMemory;
     juce::Random random;
     std::unique_ptr<MidiMap> midiMap;
+    // Places every parameter change written into the history in its undo step and names the
+    // steps it opens (wheel turns, keys on a focused box, host automation, mapped controllers).
+    std::unique_ptr<ParameterSteps> parameterSteps;
 
 private:
     friend struct ProcessorProbe;   // tests and fuzz targets look at the private state through it

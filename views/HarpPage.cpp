@@ -158,8 +158,8 @@ namespace talv::morvatek::ui
 
         box.setTooltip (harpTooltip (row));
         box.getProperties().set ("midiTarget", harpMidiTarget (row));
-        comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            processor.parameters, harpBindingId (row), box));
+        comboAttachments.push_back (std::make_unique<juce::ComboBoxParameterAttachment> (
+            *processor.parameters.getParameter (harpBindingId (row)), box));
         addAndMakeVisible (box);
         pageGroups.push_back ({ &box, row.subPage });
     }
@@ -175,8 +175,8 @@ namespace talv::morvatek::ui
         if (row.bipolar)
             knob.getProperties().set ("bipolar", true);
 
-        sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            processor.parameters, harpBindingId (row), knob));
+        sliderAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (
+            *processor.parameters.getParameter (harpBindingId (row)), knob));
         addAndMakeVisible (knob);
         pageGroups.push_back ({ &knob, row.subPage });
 
@@ -193,8 +193,8 @@ namespace talv::morvatek::ui
             button.setButtonText (harpSpecs()[(size_t) juce::jlimit (0, kHarpParamCount - 1, row.parameter)].name);
 
         button.getProperties().set ("midiTarget", harpMidiTarget (row));
-        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-            processor.parameters, harpBindingId (row), button));
+        buttonAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (
+            *processor.parameters.getParameter (harpBindingId (row)), button));
         addAndMakeVisible (button);
         pageGroups.push_back ({ &button, row.subPage });
     }

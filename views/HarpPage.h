@@ -143,9 +143,10 @@ namespace talv::morvatek::ui
         std::vector<std::unique_ptr<talv::oska::ui::Learnable<juce::TextButton>>> toggles;
         std::array<juce::Component*, kHarpChildCount> children {};
 
-        std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-        std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-        std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+        // Bound without the undo manager, as the editor's: the parameter steps place every change.
+        std::vector<std::unique_ptr<juce::SliderParameterAttachment>> sliderAttachments;
+        std::vector<std::unique_ptr<juce::ButtonParameterAttachment>> buttonAttachments;
+        std::vector<std::unique_ptr<juce::ComboBoxParameterAttachment>> comboAttachments;
 
     public:
         std::vector<Caption> captions;

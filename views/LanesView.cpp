@@ -138,7 +138,7 @@ namespace talv::morvatek::ui
             key.setTooltip (tooltip);
             key.getProperties().set ("midiTarget", 83 + harpIndex);
             buttonAttachments.push_back (std::make_unique<juce::ButtonParameterAttachment> (
-                harpParameter (harpIndex), key, &processor.undoManager));
+                harpParameter (harpIndex), key));
             addAndMakeVisible (key);
         };
 
@@ -153,7 +153,7 @@ namespace talv::morvatek::ui
 
             lengthSliders[(size_t) k] = std::make_unique<LengthSlider> (k);
             sliderAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (
-                harpParameter (HarpIndex::laneLengthBase + k), *lengthSliders[(size_t) k], &processor.undoManager));
+                harpParameter (HarpIndex::laneLengthBase + k), *lengthSliders[(size_t) k]));
             addAndMakeVisible (*lengthSliders[(size_t) k]);
         }
     }

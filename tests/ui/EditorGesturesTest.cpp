@@ -4,6 +4,8 @@
 #include "processor/MidiMap.h"
 #include "processor/StepNames.h"
 
+#include <thread>
+
 // The editor's own mouse, key and header-key paths over a real processor. A knob's own press
 // shows its value bubble, which needs a display: here the editor hears the press and the knob's
 // attachment is played by hand; tests/xvfb drives real presses.
@@ -65,6 +67,31 @@ namespace
         }
 
         bool key (int code, int mods) { return editor.keyPressed (juce::KeyPress (code, juce::ModifierKeys (mods), 0)); }
+
+        // One notch of the mouse wheel on a knob, as the window delivers it (no button held);
+        // each notch has its own time, as the slider ignores a repeated one.
+        void wheel (juce::Slider& knob, float deltaY)
+        {
+            auto source = juce::Desktop::getInstance().getMainMouseSource();
+            const auto at = knob.getLocalBounds().getCentre().toFloat();
+            const auto time = juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds (++notches);
+            const juce::MouseEvent e (source, at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, time, at, time, 0, false);
+            juce::MouseWheelDetails details {};
+            details.deltaY = deltaY;
+            knob.mouseWheelMove (e, details);
+        }
+
+        // A press and drag on a knob, as the editor and the knob's attachment hear it.
+        void drag (juce::Slider& knob, int k, float plain)
+        {
+            editor.mouseDown (event (knob, false));
+            turn (k, plain);
+            editor.mouseUp (event (knob, false));
+        }
+
+        static void loop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+        int notches = 0;
     };
 
     constexpr int ctrl = juce::ModifierKeys::commandModifier;
@@ -245,4 +272,80 @@ TEST_F (EditorGestures, ActionKeysCarryTheirMidiTargets)
     };
     for (const auto& c : cases)
         EXPECT_EQ (talv::oska::ui::findMidiTarget (c.key), c.target) << c.key->getName();
+}
+
+TEST_F (EditorGestures, ChangesMadeWithoutAPressAreStepsOfTheirOwn)
+{
+    // A wheel turn, keys on a focused box or the host's automation after another step: the
+    // change is a step of its own, named from its own values, and its undo takes back only it.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> stepBefore, change;
+        int k;
+    };
+    const Case cases[] {
+        { "a wheel notch on SWING after the next preset",
+          [this] { editor.mouseDown (event (editor.nextKey, false)); editor.nextKey.onClick(); editor.mouseUp (event (editor.nextKey, false)); },
+          [this] { wheel (editor.swingKnob, 0.5f); },
+          TowerIndex::swing },
+        { "a wheel notch on BELLS after a press on COLOUR",
+          [this] { drag (editor.colourKnob, TowerIndex::colour, 0.7f); },
+          [this] { wheel (editor.bellsKnob, 0.5f); },
+          TowerIndex::bells },
+        { "three wheel notches on SWING within half a second",
+          [this] { drag (editor.colourKnob, TowerIndex::colour, 0.6f); },
+          [this] { for (int n = 0; n < 3; ++n) { wheel (editor.swingKnob, 0.5f); loop (40); } },
+          TowerIndex::swing },
+        { "two arrow keys on the focused KEY box",
+          [this] { drag (editor.colourKnob, TowerIndex::colour, 0.4f); },
+          [this] { for (int n = 0; n < 2; ++n) { editor.keyBox.keyPressed (juce::KeyPress (juce::KeyPress::downKey)); loop (40); } },
+          TowerIndex::key },
+        { "a wheel notch on BELLS right after one on SWING",
+          [this] { wheel (editor.swingKnob, 0.5f); },
+          [this] { wheel (editor.bellsKnob, -0.5f); },
+          TowerIndex::bells },
+        { "the host's automation of BELLS after a press on COLOUR",
+          [this] { drag (editor.colourKnob, TowerIndex::colour, 0.3f); },
+          [this]
+          {
+              std::thread host ([this] { p.towerParams[TowerIndex::bells]->setValueNotifyingHost (p.towerParams[TowerIndex::bells]->convertTo0to1 (9.0f)); });
+              host.join();
+              // The parameter state writes it from its own timer.
+              for (int n = 0; n < 40 && labels().size() < 2; ++n)
+                  loop (30);
+          },
+          TowerIndex::bells },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rig.setTower (TowerIndex::bells, 6.0f);
+        p.flushParameterState();
+        p.undoManager.clearUndoHistory();
+        loop (30);
+
+        c.stepBefore();
+        loop (30);
+        p.flushParameterState();
+        ASSERT_EQ (labels().size(), 1);
+        float before[kTowerParamCount], after[kTowerParamCount];
+        p.currentTowerValues (before);
+
+        c.change();
+        loop (30);
+        p.currentTowerValues (after);
+        ASSERT_GT (std::abs (after[c.k] - before[c.k]), 1.0e-4f);
+
+        const auto names = labels();
+        ASSERT_EQ (names.size(), 2) << names.joinIntoString (" | ");
+        EXPECT_EQ (names[0], towerSpecs()[(size_t) c.k].name + "  " + text (c.k, before[c.k]) + " > " + text (c.k, after[c.k]));
+
+        p.undoStep();
+        float undone[kTowerParamCount];
+        p.currentTowerValues (undone);
+        for (int i = 0; i < kTowerParamCount; ++i)
+            EXPECT_NEAR (undone[i], before[i], 1.0e-4f) << towerSpecs()[(size_t) i].name;
+    }
 }

@@ -52,7 +52,6 @@ namespace
     {
         TempHome home;
         TalvOskaProcessor p;
-        GestureSnapshot snapshot;
 
         // What a knob's attachment does while it is dragged.
         void turn (juce::RangedAudioParameter* param, float plain)
@@ -82,11 +81,11 @@ TEST_F (Gestures, ADragIsOneStepNamedWithTheParametersOwnTexts)
 
     // No message loop runs here: the parameter state's writes reach the history only by the flush
     // the naming makes.
-    beginGesture (p, snapshot);
+    beginGesture (p);
     turn (p.towerParams[TowerIndex::colour], 0.47f);
     turn (p.towerParams[TowerIndex::colour], 0.55f);
-    EXPECT_TRUE (nameGestureStep (p, snapshot));
-    EXPECT_FALSE (nameGestureStep (p, snapshot));   // the delayed second naming keeps the name
+    EXPECT_TRUE (nameGestureStep (p));
+    EXPECT_FALSE (nameGestureStep (p));   // a second release finds the press closed and keeps the name
 
     EXPECT_EQ (labels(), juce::StringArray ({ "COLOUR  40% > 55%" }));
     p.undoStep();
@@ -97,26 +96,26 @@ TEST_F (Gestures, ADragIsOneStepNamedWithTheParametersOwnTexts)
 
 TEST_F (Gestures, HarpOnlyThreeKnobsAndEmptyGestures)
 {
-    beginGesture (p, snapshot);
+    beginGesture (p);
     turn (p.harpParams[HarpIndex::swing], 0.3f);
-    nameGestureStep (p, snapshot);
+    nameGestureStep (p);
 
-    beginGesture (p, snapshot);
+    beginGesture (p);
     turn (p.towerParams[TowerIndex::spread], 0.9f);
     turn (p.towerParams[TowerIndex::bells], 4.0f);
     turn (p.towerParams[TowerIndex::colour], 0.8f);
-    nameGestureStep (p, snapshot);
+    nameGestureStep (p);
 
     // A click that moved nothing leaves no step and no name for the next one to inherit.
-    beginGesture (p, snapshot);
-    EXPECT_FALSE (nameGestureStep (p, snapshot));
+    beginGesture (p);
+    EXPECT_FALSE (nameGestureStep (p));
 
     // Moved and moved back within one gesture: actions without a difference.
-    beginGesture (p, snapshot);
+    beginGesture (p);
     turn (p.towerParams[TowerIndex::human], 0.6f);
     p.flushParameterState();
     turn (p.towerParams[TowerIndex::human], 0.1f);
-    EXPECT_TRUE (nameGestureStep (p, snapshot));
+    EXPECT_TRUE (nameGestureStep (p));
 
     EXPECT_EQ (labels(), juce::StringArray ({ "CHANGE", "COLOUR + 2 MORE", "HARP SWING  0% > 30%" }));
 }
@@ -124,11 +123,11 @@ TEST_F (Gestures, HarpOnlyThreeKnobsAndEmptyGestures)
 TEST_F (Gestures, QuickPressesKeepEachGestureInItsOwnStep)
 {
     // The second press comes before anything named or flushed the first gesture.
-    beginGesture (p, snapshot);
+    beginGesture (p);
     turn (p.towerParams[TowerIndex::bells], 4.0f);
-    beginGesture (p, snapshot);
+    beginGesture (p);
     turn (p.towerParams[TowerIndex::low], 50.0f);
-    nameGestureStep (p, snapshot);
+    nameGestureStep (p);
 
     const auto names = labels();
     ASSERT_EQ (names.size(), 2);
@@ -141,15 +140,15 @@ TEST_F (Gestures, QuickPressesKeepEachGestureInItsOwnStep)
 
 TEST_F (Gestures, AStepAnOperationNamedKeepsItsName)
 {
-    beginGesture (p, snapshot);
+    beginGesture (p);
     p.undoManager.setCurrentTransactionName (stepName ("PRESET  SOMETHING"));
     turn (p.towerParams[TowerIndex::bells], 4.0f);
-    EXPECT_FALSE (nameGestureStep (p, snapshot));
+    EXPECT_FALSE (nameGestureStep (p));
     EXPECT_EQ (labels(), juce::StringArray ({ "PRESET  SOMETHING" }));
 
     // After an undo the manager waits for a new transaction: nothing to name.
     p.undoStep();
-    EXPECT_FALSE (nameGestureStep (p, snapshot));
+    EXPECT_FALSE (nameGestureStep (p));
 }
 
 TEST (StepNaming, WhichPressesCount)

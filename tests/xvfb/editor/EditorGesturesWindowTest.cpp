@@ -255,3 +255,105 @@ TEST_F (EditorByHand, AStepAnOperationNamesAtThePressStaysWholeAndNamed)
     EXPECT_EQ (juce::String (p.held.material.myTouch), "");
     editor.content.removeChildComponent (&view);
 }
+
+TEST_F (EditorByHand, HoldingAHarpPadLeavesNoStepAndKeepsWhatCanBeRedone)
+{
+    auto* instrument = p.towerParams[TowerIndex::instrument];
+    instrument->setValueNotifyingHost (instrument->convertTo0to1 (1.0f));
+    ASSERT_TRUE (pumpUntil ([this] { return editor.harpPage->isShowing(); }));
+
+    // Two steps, the second undone: UNDO and REDO both have something to do.
+    p.flushParameterState();
+    p.undoManager.clearUndoHistory();
+    for (const int k : { HarpIndex::swing, HarpIndex::gate })
+    {
+        float values[kHarpParamCount];
+        p.currentHarpValues (values);
+        values[k] = 0.8f;
+        p.beginUndoStep (k == HarpIndex::swing ? "FIRST" : "SECOND");
+        p.applyHarpValues (values);
+    }
+    p.undoStep();
+    pump (60);
+
+    // FREEZE held long enough for the parameter state to write it down, then let go.
+    auto* freeze = p.harpParams[HarpIndex::freeze];
+    auto& pad = editor.harpPage->pads[0];
+    const auto centre = pad.getLocalBounds().getCentre().toFloat();
+    mouse (pad, centre, {});
+    mouse (pad, centre, left);
+    EXPECT_EQ (freeze->getValue(), 1.0f);
+    pump (900);
+    EXPECT_EQ ((float) p.parameters.state.getChildWithProperty ("id", freeze->getParameterID()).getProperty ("value"), 1.0f);
+    mouse (pad, centre, {});
+    pump (100);
+    EXPECT_EQ (freeze->getValue(), 0.0f);
+
+    EXPECT_EQ (labels(), juce::StringArray ({ "FIRST" }));
+    ASSERT_TRUE (p.undoManager.canRedo());
+    EXPECT_EQ (stepLabel (p.undoManager.getRedoDescription()), "SECOND");
+    p.redoStep();
+    EXPECT_NEAR (p.harpParams[HarpIndex::gate]->convertFrom0to1 (p.harpParams[HarpIndex::gate]->getValue()), 0.8f, 1.0e-4f);
+}
+
+TEST_F (EditorByHand, AGestureBegunDuringAPressOpensNoStepInsideTheListenerCall)
+{
+    // JUCE tells the editor of a gesture under the processor's listener lock, which the audio
+    // thread takes too when a mapped controller moves a parameter. A view whose press begins a
+    // gesture, as a slider's attachment does, looks at the history around that call.
+    struct GestureAtPress : juce::Component
+    {
+        explicit GestureAtPress (TalvOskaProcessor& pr) : processor (pr) {}
+        void mouseDown (const juce::MouseEvent&) override
+        {
+            auto& undo = processor.undoManager;
+            auto* gap = processor.towerParams[TowerIndex::gap];
+            gap->setValueNotifyingHost (1.0f);   // waiting to be written into the history
+            const auto child = processor.parameters.state.getChildWithProperty ("id", gap->getParameterID());
+            actionsBefore = undo.getNumActionsInCurrentTransaction();
+            stepsBefore = undo.getUndoDescriptions().size();
+
+            auto* swing = processor.towerParams[TowerIndex::swing];
+            swing->beginChangeGesture();
+
+            actionsAfter = undo.getNumActionsInCurrentTransaction();
+            stepsAfter = undo.getUndoDescriptions().size();
+            gapWritten = (float) child.getProperty ("value") > 0.5f;
+            swing->setValueNotifyingHost (0.9f);
+        }
+        void mouseUp (const juce::MouseEvent&) override { processor.towerParams[TowerIndex::swing]->endChangeGesture(); }
+
+        TalvOskaProcessor& processor;
+        int actionsBefore = -1, actionsAfter = -1, stepsBefore = -1, stepsAfter = -1;
+        bool gapWritten = true;
+    } view (p);
+    editor.content.addAndMakeVisible (view);
+    view.setBounds (300, 300, 100, 40);
+    view.toFront (false);
+
+    float values[kTowerParamCount];
+    p.currentTowerValues (values);
+    values[TowerIndex::bells] = 3.0f;
+    p.beginUndoStep ("OPERATION");
+    p.applyTowerValues (values);
+
+    const float swing = tower (TowerIndex::swing);
+    click (view, left);
+    pump (100);
+
+    EXPECT_GT (view.actionsBefore, 0);
+    EXPECT_EQ (view.actionsAfter, view.actionsBefore);
+    EXPECT_EQ (view.stepsAfter, view.stepsBefore);
+    EXPECT_FALSE (view.gapWritten);
+
+    // The press still makes whole steps: the change before it apart, the press's own after it.
+    auto* param = p.towerParams[TowerIndex::swing];
+    const auto names = labels();
+    ASSERT_EQ (names.size(), 3);
+    EXPECT_EQ (names[0], "SWING  " + param->getText (param->convertTo0to1 (swing), 24) + " > " + param->getText (0.9f, 24));
+    EXPECT_EQ (names[2], "OPERATION");
+    p.undoStep();
+    EXPECT_NEAR (tower (TowerIndex::swing), swing, 1.0e-4f);
+    EXPECT_EQ (tower (TowerIndex::gap), 1.0f);
+    editor.content.removeChildComponent (&view);
+}
