@@ -40,6 +40,21 @@ inline void readDisplayEvents (juce::Component& window)
     pump (40);
 }
 
+// Sends one mouse event at a point of a component through its window's peer, with the buttons
+// held after it, and lets the loop run; false when the window has no peer.
+inline bool sendMouse (juce::Component& window, juce::Component& c, juce::Point<float> at, juce::ModifierKeys buttons)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto inPeer = peer->globalToLocal (c.localPointToGlobal (at));
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, buttons,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+    pump (20);
+    return true;
+}
+
 // Waits until a window has painted once, then reads the display events its first paint caused.
 inline bool settleWindow (juce::Component& window, int timeoutMs = 3000)
 {

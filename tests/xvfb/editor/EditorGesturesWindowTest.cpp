@@ -50,13 +50,7 @@ namespace
         // One mouse event at a point of a component, with the buttons held after it.
         void mouse (juce::Component& c, juce::Point<float> at, juce::ModifierKeys buttons)
         {
-            auto* peer = window.getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto inPeer = peer->globalToLocal (c.localPointToGlobal (at));
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-            pump (20);
+            ASSERT_TRUE (sendMouse (window, c, at, buttons));
         }
 
         void click (juce::Component& c, juce::ModifierKeys button)

@@ -1,6 +1,7 @@
 #include "editor/TalvOskaEditor.h"
 #include "editor/look/Skin.h"
 #include "support/TempHome.h"
+#include "ui/Pictures.h"
 #include "../WindowPump.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,7 @@ namespace
 
         void mouse (juce::Component& c, juce::Point<float> at, juce::ModifierKeys buttons)
         {
-            auto* peer = window->getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto inPeer = peer->globalToLocal (c.localPointToGlobal (at));
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-            pump (20);
+            ASSERT_TRUE (sendMouse (*window, c, at, buttons));
         }
 
         static int desktopCount() { return juce::Desktop::getInstance().getNumComponents(); }
@@ -92,13 +87,7 @@ namespace
             EXPECT_NE (knob.getValue(), before) << pictureName;
 
             const auto image = owned->createComponentSnapshot (owned->getLocalBounds(), true, 1.0f);
-            const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
-            folder.createDirectory();
-            const auto file = folder.getChildFile (pictureName + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            juce::PNGImageFormat().writeImageToStream (image, out);
+            pictures::save (image, pictureName);
 
             mouse (knob, centre.translated (0.0f, -24.0f), {});
             EXPECT_TRUE (pumpUntil ([&knob] { return knob.getCurrentPopupDisplay() == nullptr; }, 4000))
