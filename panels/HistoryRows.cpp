@@ -16,6 +16,27 @@ namespace talv::oska::ui
         {
             return juce::String (n) + (n == 1 ? " STEP" : " STEPS");
         }
+
+        // Whether a parameter's value differs from the one its entry in the parameter state
+        // holds: a change the parameter state has yet to write into the history (it writes only
+        // such differences). Reads each entry in place; nothing is copied.
+        bool parameterChangeWaits (TalvOskaProcessor& processor)
+        {
+            static const juce::Identifier idKey ("id"), valueKey ("value");
+            for (const auto& entry : processor.parameters.state)
+            {
+                const auto* id = entry.getPropertyPointer (idKey);
+                if (id == nullptr)
+                    continue;
+                if (const auto* raw = processor.parameters.getRawParameterValue (id->toString()))
+                {
+                    const auto* stored = entry.getPropertyPointer (valueKey);
+                    if (stored == nullptr || (float) *stored != raw->load())
+                        return true;
+                }
+            }
+            return false;
+        }
     }
 
     HistoryNames readHistory (const juce::UndoManager& undoManager)
@@ -25,7 +46,9 @@ namespace talv::oska::ui
 
     HistoryNames readHistory (TalvOskaProcessor& processor)
     {
-        processor.flushParameterState();
+        // The write copies the whole parameter state: only when there is something to write.
+        if (parameterChangeWaits (processor))
+            processor.flushParameterState();
         return readHistory (processor.undoManager);
     }
 

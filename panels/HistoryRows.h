@@ -21,7 +21,8 @@ namespace talv::oska::ui
 
     HistoryNames readHistory (const juce::UndoManager& undoManager);
 
-    // The processor's history, after its pending parameter changes are written into it.
+    // The processor's history, after its pending parameter changes are written into it. With
+    // none pending it only reads the two lists (the write copies the whole parameter state).
     HistoryNames readHistory (TalvOskaProcessor& processor);
 
     // U + R + 1 rows; the now row is row R.
