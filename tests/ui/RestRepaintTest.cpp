@@ -9,7 +9,8 @@
 // in both skins at 100 % and 175 %, its timers are driven by hand with blocks of silent audio
 // between the ticks, and every repaint that reaches the editor is caught by a cached image that
 // only counts. The first ticks paint the view; a second of ticks after them must ask for nothing.
-// (The thank-you page is left out: its glow drifts for as long as it shows.)
+// (The thank-you page is left out: its glow drifts for as long as it shows. The tower panel ticks
+// only on screen; its ticks repaint only what changed, as its own tests check.)
 
 namespace
 {
