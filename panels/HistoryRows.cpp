@@ -16,27 +16,33 @@ namespace talv::oska::ui
         {
             return juce::String (n) + (n == 1 ? " STEP" : " STEPS");
         }
+    }
 
-        // Whether a parameter's value differs from the one its entry in the parameter state
-        // holds: a change the parameter state has yet to write into the history (it writes only
-        // such differences). Reads each entry in place; nothing is copied.
-        bool parameterChangeWaits (TalvOskaProcessor& processor)
+    bool ParameterWrites::waiting (TalvOskaProcessor& processor)
+    {
+        static const juce::Identifier idKey ("id"), valueKey ("value");
+        auto& tree = processor.parameters.state;
+
+        // Each entry's parameter, found by its id once for the state tree the entries are in
+        // (a restored state brings a new tree).
+        if (state != tree || entryCount != tree.getNumChildren())
         {
-            static const juce::Identifier idKey ("id"), valueKey ("value");
-            for (const auto& entry : processor.parameters.state)
-            {
-                const auto* id = entry.getPropertyPointer (idKey);
-                if (id == nullptr)
-                    continue;
-                if (const auto* raw = processor.parameters.getRawParameterValue (id->toString()))
-                {
-                    const auto* stored = entry.getPropertyPointer (valueKey);
-                    if (stored == nullptr || (float) *stored != raw->load())
-                        return true;
-                }
-            }
-            return false;
+            state = tree;
+            entryCount = tree.getNumChildren();
+            entries.clear();
+            for (const auto& entry : tree)
+                if (const auto* id = entry.getPropertyPointer (idKey))
+                    if (const auto* raw = processor.parameters.getRawParameterValue (id->toString()))
+                        entries.emplace_back (entry, raw);
         }
+
+        for (const auto& [entry, raw] : entries)
+        {
+            const auto* stored = entry.getPropertyPointer (valueKey);
+            if (stored == nullptr || (float) *stored != raw->load())
+                return true;
+        }
+        return false;
     }
 
     HistoryNames readHistory (const juce::UndoManager& undoManager)
@@ -44,12 +50,18 @@ namespace talv::oska::ui
         return { undoManager.getUndoDescriptions(), undoManager.getRedoDescriptions() };
     }
 
-    HistoryNames readHistory (TalvOskaProcessor& processor)
+    HistoryNames readHistory (TalvOskaProcessor& processor, ParameterWrites& writes)
     {
         // The write copies the whole parameter state: only when there is something to write.
-        if (parameterChangeWaits (processor))
+        if (writes.waiting (processor))
             processor.flushParameterState();
         return readHistory (processor.undoManager);
+    }
+
+    HistoryNames readHistory (TalvOskaProcessor& processor)
+    {
+        ParameterWrites writes;
+        return readHistory (processor, writes);
     }
 
     int historyRowCount (const HistoryNames& names)
