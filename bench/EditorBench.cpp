@@ -6,6 +6,7 @@
 //                                      untimed, as the audio thread would run them)
 //   EditorTickRepaint/<skin>/<size>    the tower page's largest live repaint (the RINGERS and TOWN
 //                                      zones, asked for when a tower parameter, card or the town changed)
+//   EditorHistoryPoll                  the HISTORY panel's 200 ms poll over eight steps, nothing changed
 //   EditorOpenClose                    constructing and destroying the editor
 // Each benchmark uses a fresh processor in a fresh HOME. At exit the program prints every figure
 // beside its budget (where one applies).
@@ -285,6 +286,28 @@ namespace
         editor.reset();
     }
 
+    // The HISTORY panel's poll while nothing changes: it reads the two lists of step names and
+    // finds them as drawn.
+    void historyPollBench (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        TempHome home;
+        TalvOskaProcessor processor;
+        processor.stopTimer();
+        auto editor = openEditor (processor);
+        showView (*editor, processor, View::history);
+        editor->historyPanel->stopTimer();
+        editor->historyPanel->timerCallback();
+
+        timeEach (state, "HISTORY poll, nothing changed", 0.005, [&]
+        {
+            const auto start = Clock::now();
+            editor->historyPanel->timerCallback();
+            return millisecondsSince (start);
+        });
+        editor.reset();
+    }
+
     void openCloseBench (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -340,6 +363,9 @@ namespace
                 benchmark::RegisterBenchmark (name.c_str(), tickRepaintBench, skin, percent)
                     ->Iterations (20)->UseManualTime()->Unit (benchmark::kMillisecond);
             }
+
+        benchmark::RegisterBenchmark ("EditorHistoryPoll", historyPollBench)
+            ->Iterations (300)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
         benchmark::RegisterBenchmark ("EditorOpenClose", openCloseBench)
             ->Iterations (10)->UseManualTime()->Unit (benchmark::kMillisecond);

@@ -48,7 +48,7 @@ namespace talv::oska::ui
 
     void HistoryPanel::rebuild()
     {
-        auto now = readHistory (processor);
+        auto now = readHistory (processor, parameterWrites);
         if (now == names)
             return;
 

@@ -52,6 +52,7 @@ namespace talv::oska::ui
     private:
         TalvOskaProcessor& processor;
         HistoryNames names;
+        ParameterWrites parameterWrites;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HistoryPanel)
     };

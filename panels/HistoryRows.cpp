@@ -18,15 +18,50 @@ namespace talv::oska::ui
         }
     }
 
+    bool ParameterWrites::waiting (TalvOskaProcessor& processor)
+    {
+        static const juce::Identifier idKey ("id"), valueKey ("value");
+        auto& tree = processor.parameters.state;
+
+        // Each entry's parameter, found by its id once for the state tree the entries are in
+        // (a restored state brings a new tree).
+        if (state != tree || entryCount != tree.getNumChildren())
+        {
+            state = tree;
+            entryCount = tree.getNumChildren();
+            entries.clear();
+            for (const auto& entry : tree)
+                if (const auto* id = entry.getPropertyPointer (idKey))
+                    if (const auto* raw = processor.parameters.getRawParameterValue (id->toString()))
+                        entries.emplace_back (entry, raw);
+        }
+
+        for (const auto& [entry, raw] : entries)
+        {
+            const auto* stored = entry.getPropertyPointer (valueKey);
+            if (stored == nullptr || (float) *stored != raw->load())
+                return true;
+        }
+        return false;
+    }
+
     HistoryNames readHistory (const juce::UndoManager& undoManager)
     {
         return { undoManager.getUndoDescriptions(), undoManager.getRedoDescriptions() };
     }
 
+    HistoryNames readHistory (TalvOskaProcessor& processor, ParameterWrites& writes)
+    {
+        // The write copies the whole parameter state: only when there is something to write.
+        if (writes.waiting (processor))
+            processor.flushParameterState();
+        return readHistory (processor.undoManager);
+    }
+
     HistoryNames readHistory (TalvOskaProcessor& processor)
     {
-        processor.flushParameterState();
-        return readHistory (processor.undoManager);
+        ParameterWrites writes;
+        return readHistory (processor, writes);
     }
 
     int historyRowCount (const HistoryNames& names)

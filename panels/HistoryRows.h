@@ -2,6 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <utility>
+#include <vector>
+
 class TalvOskaProcessor;
 
 // The history list: rows made from the undo manager's step names, and what a click on a row
@@ -21,7 +25,24 @@ namespace talv::oska::ui
 
     HistoryNames readHistory (const juce::UndoManager& undoManager);
 
-    // The processor's history, after its pending parameter changes are written into it.
+    // Whether a parameter's value differs from the one its entry in the parameter state holds:
+    // a change the parameter state has yet to write into the history (it writes only such
+    // differences). It keeps each entry beside its parameter, found once per state tree, and
+    // reads them in place: nothing is copied.
+    class ParameterWrites
+    {
+    public:
+        bool waiting (TalvOskaProcessor& processor);
+
+    private:
+        juce::ValueTree state;
+        int entryCount = -1;
+        std::vector<std::pair<juce::ValueTree, const std::atomic<float>*>> entries;
+    };
+
+    // The processor's history, after its pending parameter changes are written into it. With
+    // none pending it only reads the two lists (the write copies the whole parameter state).
+    HistoryNames readHistory (TalvOskaProcessor& processor, ParameterWrites& writes);
     HistoryNames readHistory (TalvOskaProcessor& processor);
 
     // U + R + 1 rows; the now row is row R.

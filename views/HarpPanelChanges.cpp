@@ -87,7 +87,7 @@ namespace talv::morvatek::ui
         const int w = after.width, h = after.height;
 
         if (before.width != w || before.height != h || before.instrument != after.instrument || before.hint != after.hint
-            || before.stringCount <= 0 || after.stringCount <= 0)
+            || (before.stringCount <= 0) != (after.stringCount <= 0))
         {
             areas.add ({ 0, 0, w, h });
             return areas;
@@ -95,6 +95,11 @@ namespace talv::morvatek::ui
 
         if (before.words != after.words)
             areas.add (harpWordsChange (wordsFont, before.words, after.words, w, h));
+
+        // Without strings the middle shows the hint and what to do, which follow the hint and
+        // the instrument alone: a harp at rest repaints nothing.
+        if (after.stringCount <= 0)
+            return areas;
 
         const int n = std::min ((int) after.stringCount, kHarpMaxStrings);
         const auto geo = harpStringGeometry (w, h, n);

@@ -49,10 +49,11 @@ namespace talv::morvatek::ui
     juce::Rectangle<int> harpStringsBand (int width, int height);
 
     // The areas to repaint when `after` replaces `before`: the whole panel for a new size,
-    // instrument or hint or when either has no strings (its words then fill the middle); else
-    // the letters of the words that changed (in `wordsFont`), the strings' band for a new number
-    // of strings, each string whose note or key changed or that glows at either tick, and the
-    // marker's old and new place when it moved, showed or hid. Empty when nothing drawn changed.
+    // instrument or hint or when the strings come or go (the hint then fills the middle or leaves
+    // it); else the letters of the words that changed (in `wordsFont`) and, while there are
+    // strings, the strings' band for a new number of strings, each string whose note or key
+    // changed or that glows at either tick, and the marker's old and new place when it moved,
+    // showed or hid. Empty when nothing drawn changed.
     juce::RectangleList<int> harpPanelChanges (const HarpPanelShown& before, const HarpPanelShown& after,
                                                const juce::Font& wordsFont);
 }

@@ -88,6 +88,15 @@ TEST (HarpPanelChanges, EachChangeRepaintsItsOwnParts)
         { "a new instrument", [] (auto&, auto& a) { a.instrument = 2; }, { whole } },
         { "the strings go", [] (auto&, auto& a) { a.stringCount = 0; a.current = -1; }, { whole } },
         { "the strings come", [] (auto& b, auto&) { b.stringCount = 0; b.current = -1; }, { whole } },
+        { "no strings at either tick", [] (auto& b, auto& a) { b.stringCount = a.stringCount = 0; b.current = a.current = -1; }, {} },
+        { "no strings and new words", [] (auto& b, auto& a)
+          {
+              b.stringCount = a.stringCount = 0;
+              b.current = a.current = -1;
+              a.words = "ARP  1/16   |   STEP 5";
+          },
+          { words ("ARP  1/16   |   STEP 5") } },
+        { "no strings and a new hint", [] (auto& b, auto& a) { b.stringCount = a.stringCount = 0; a.hint = "HOLD A CHORD"; }, { whole } },
         { "new words", [] (auto&, auto& a) { a.words = "ARP  1/16   |   STEP 5"; }, { words ("ARP  1/16   |   STEP 5") } },
         { "a fifth string", [] (auto&, auto& a) { a.stringCount = 5; a.note[4] = 76; },
           { harpStringsBand (width, height) } },

@@ -1,6 +1,8 @@
+#include "panels/HistoryPanel.h"
 #include "panels/HistoryRows.h"
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
+#include "support/AllocationCounter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,38 @@ TEST_F (History, AKnobTurnedBeforeTheClickIsPartOfTheHistoryItWalks)
     EXPECT_EQ (click (2), "UNDO  |  BACK 2 STEPS");
     EXPECT_EQ (bells(), 6.0f);
     EXPECT_NEAR (colour->convertFrom0to1 (colour->getValue()), 0.25f, 1.0e-4f);
+}
+
+// The HISTORY panel polls the history every 200 ms. While no parameter change waits to be
+// written, a poll reads the two lists of step names and nothing else: a copy of the parameter
+// state (which writes waiting changes first) makes hundreds of allocations. A change that waits
+// is still written before the lists are read.
+TEST_F (History, APollAtRestReadsTheListsWithoutCopyingTheParameterState)
+{
+    p.undoManager.clearUndoHistory();
+    step ("FIRST", 4.0f);
+    step ("SECOND", 5.0f);
+    HistoryPanel panel (p);
+    panel.timerCallback();
+    ASSERT_EQ (panel.shownNames().undo.size(), 2);
+
+    for (int poll = 0; poll < 3; ++poll)
+    {
+        AllocationCounter counter;
+        panel.timerCallback();
+        EXPECT_LT (counter.count(), 10u) << poll;
+    }
+
+    p.undoManager.beginNewTransaction (stepName ("THIRD"));
+    auto* colour = p.towerParams[TowerIndex::colour];
+    colour->setValueNotifyingHost (colour->convertTo0to1 (0.9f));
+    panel.timerCallback();
+    ASSERT_EQ (panel.shownNames().undo.size(), 3);
+    EXPECT_EQ (stepLabel (panel.shownNames().undo[0]), "THIRD");
+
+    AllocationCounter counter;
+    panel.timerCallback();
+    EXPECT_LT (counter.count(), 10u);
 }
 
 TEST (HistoryRows, ClicksPastTheHistoryAndRowsOutsideIt)
