@@ -138,14 +138,36 @@ void TalvOskaProcessor::setCurrentProgram (int index)
 {
     if (index == held.factory && held.presetName == getProgramName (index))
         return;
-    loadFactoryPreset (index);
 
     // Chosen off the message thread, the program's values reach the host through a VST3
     // wrapper's own store of changed values, which it reports after the next block; a value
-    // the host sets before that block would be set back. The next block reports every value as
-    // it is then.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        announceParameters.store (true);
+    // the host sets before that block would be set back. The values it moves are marked here,
+    // and the next block reports again those the host has moved since.
+    const bool offMessageThread = ! juce::MessageManager::existsAndIsCurrentThread();
+    float rawBefore[kParamCount];
+    if (offMessageThread)
+        for (int i = 0; i < kParamCount; ++i)
+            rawBefore[i] = parameterAt (i)->getValue();
+
+    loadFactoryPreset (index);
+
+    if (offMessageThread)
+        markProgramMoves (rawBefore);
+}
+
+juce::RangedAudioParameter* TalvOskaProcessor::parameterAt (int index) const noexcept
+{
+    return index < kTowerParamCount ? towerParams[index] : harpParams[index - kTowerParamCount];
+}
+
+void TalvOskaProcessor::markProgramMoves (const float* rawBefore) noexcept
+{
+    // The raw values first, then the marks: a block that sees a mark finds the value beside it.
+    for (int i = 0; i < kParamCount; ++i)
+        programLeft[(size_t) i].store (parameterAt (i)->getValue(), std::memory_order_relaxed);
+    for (int i = 0; i < kParamCount; ++i)
+        if (programLeft[(size_t) i].load (std::memory_order_relaxed) != rawBefore[i])
+            programMoved[(size_t) (i / 32)].fetch_or (1u << (i % 32), std::memory_order_release);
 }
 
 const juce::String TalvOskaProcessor::getProgramName (int index)
