@@ -128,10 +128,11 @@ void TalvOskaProcessor::reportHostMovesSinceProgram()
         for (uint32_t marks = programMoved[word].exchange (0, std::memory_order_acquire); marks != 0; marks &= marks - 1)
         {
             const int i = (int) word * 32 + __builtin_ctz (marks);
-            auto* param = parameterAt (i);
-            const float now = param->getValue();
-            if (now != programLeft[(size_t) i].load (std::memory_order_relaxed))
-                param->sendValueChangedMessageToListeners (now);
+            if (heldValue (i) != programLeft[(size_t) i].load (std::memory_order_relaxed))
+            {
+                auto* param = parameterAt (i);
+                param->sendValueChangedMessageToListeners (param->getValue());
+            }
         }
     }
 }

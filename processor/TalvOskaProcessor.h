@@ -192,9 +192,10 @@ private:
     void announceIfAsked();   // the next block after a restore reports every value once
     // A program chosen off the message thread: marks what it moved (its thread), and the next
     // block reports what a host moved since (audio thread).
-    void markProgramMoves (const float* rawBefore) noexcept;
+    void markProgramMoves (const float* before) noexcept;   // before: heldValue of each parameter
     void reportHostMovesSinceProgram();
     juce::RangedAudioParameter* parameterAt (int index) const noexcept;   // tower, then harp
+    float heldValue (int index) const noexcept;
 
     //==============================================================================
     // MIDI SETTINGS, stored with the state: the listen channel and the program-change switch
@@ -231,7 +232,7 @@ private:
     // ones. Set by a restore: the next block tells the host every parameter's value again.
     std::atomic<bool> announceParameters { false };
     // Set by such a program: the thread that loads it marks the parameters it moved (the only
-    // values it leaves in the wrapper's store) with the raw values it left them at, and the next
+    // values it leaves in the wrapper's store) with the values it left them at, and the next
     // block reports again only those a host has moved since, usually none.
     std::array<std::atomic<uint32_t>, (kParamCount + 31) / 32> programMoved {};
     std::array<std::atomic<float>, kParamCount> programLeft {};
