@@ -12,11 +12,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cases=$("$bench" --benchmark_list_tests=true --benchmark_filter='^CallbackCost/' | sed 's|/iterations:.*||')
-printf "%-36s %14s\n" "case" "instructions"
+printf "%-42s %14s\n" "case" "instructions"
 for c in $cases; do
     valgrind --tool=callgrind --toggle-collect='*measured*' --callgrind-out-file="$work/out" \
         "$bench" --benchmark_filter="^$c/" --benchmark_format=json >"$work/json" 2>"$work/log"
     total=$(grep -o 'Collected : [0-9]*' "$work/log" | grep -o '[0-9]*$')
     count=$(grep -o '"measured": [0-9.e+]*' "$work/json" | head -n 1 | grep -o '[0-9.e+]*$')
-    awk -v c="$c" -v t="$total" -v n="$count" 'BEGIN { printf "%-36s %14.0f\n", c, t / n }'
+    awk -v c="$c" -v t="$total" -v n="$count" 'BEGIN { printf "%-42s %14.0f\n", c, t / n }'
 done
