@@ -117,8 +117,8 @@ void TalvOskaProcessor::announceIfAsked()
         param->sendValueChangedMessageToListeners (param->getValue());
 }
 
-// Each parameter the program moved whose raw value is no longer the one it left is reported as
-// it is now; the others reach the host as the program left them.
+// Each parameter the program moved that no longer holds the value it left is reported as it is
+// now; the others reach the host as the program left them.
 void TalvOskaProcessor::reportHostMovesSinceProgram()
 {
     for (size_t word = 0; word < programMoved.size(); ++word)

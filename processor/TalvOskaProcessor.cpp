@@ -162,7 +162,7 @@ juce::RangedAudioParameter* TalvOskaProcessor::parameterAt (int index) const noe
 
 // The value a parameter holds, read without converting it to its raw form (which snaps it
 // through the range again): a whole number or choice holds its step, a switch its raw value,
-// any other parameter its plain value. Two readings are equal exactly when the raw values are.
+// any other parameter its plain value. A host's move of the raw value shows in the reading.
 float TalvOskaProcessor::heldValue (int index) const noexcept
 {
     const auto& spec = index < kTowerParamCount ? towerSpecs()[(size_t) index]
