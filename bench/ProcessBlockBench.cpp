@@ -181,7 +181,9 @@ namespace
     // The budget of the first block after a program: what that block cost at a707c6e (before a
     // program's values were reported again in it), measured with this benchmark on the
     // development machine (the largest of three rounds' figures over the five block sizes,
-    // rounded up to a whole microsecond).
+    // rounded up to a whole microsecond). On a busy machine the figure moves by several
+    // microseconds between runs; scripts/callback-cost.sh counts the same block's instructions,
+    // which do not move.
     double presetBudgetMicroseconds (Scenario s) noexcept
     {
         switch (s)
