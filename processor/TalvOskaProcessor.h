@@ -80,8 +80,10 @@ public:
     // Every named step begins here: parameter changes made before it are written into the
     // history first, so they stay in the step before and this step holds only its own changes.
     void beginUndoStep (const juce::String& label);
-    void applyTowerValues (const float* values);
-    void applyHarpValues (const float* values);
+    // The values are written into the open step at once unless writeNow is false, which only a
+    // caller that ends the step with addHeldStep (which writes them) may pass.
+    void applyTowerValues (const float* values, bool writeNow = true);
+    void applyHarpValues (const float* values, bool writeNow = true);
     void addHeldStep (const Held& before);
 
     // One whole undoable edit of the held snapshot: keeps a copy, begins the step named by the
