@@ -303,6 +303,7 @@ void HarpEngine::takeLanes() noexcept
         liveLanes = pendingLanes;
         lanesPending.store (false);
         lanesLock.exit();
+        liveLaneDefaultsKnown = false;
     }
 }
 
@@ -516,6 +517,14 @@ void HarpEngine::publishDisplay (const float* v)
     std::copy (&hits[0][0], &hits[0][0] + 3 * kMaxStrings, &disp.hits[0][0]);
     disp.current = currentDisplay >= 0 && currentDisplay < poolCount ? currentDisplay : -1;
 
+    // Whether each lane holds only its default steps changes only when lanes are taken over.
+    if (! liveLaneDefaultsKnown)
+    {
+        for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
+            liveLaneIsDefault[i] = laneIsDefault (liveLanes, i);
+        liveLaneDefaultsKnown = true;
+    }
+
     const bool lanesOn = paramOn (v, HarpIndex::lanesOn);
     int64_t cycle = std::max (pathLength, 1);
     for (int i = 0; i < talv::morvatek::kLaneCount; ++i)
@@ -526,7 +535,7 @@ void HarpEngine::publishDisplay (const float* v)
             disp.lanePos[i] = (int32_t) (((laneCounterAtStep % length) + length) % length);
         else
             disp.lanePos[i] = -1;
-        if (on && ! laneIsDefault (liveLanes, i))
+        if (on && ! liveLaneIsDefault[i])
             cycle = leastCommonMultiple (cycle, length);
     }
     disp.stepsPlayed = stepsPlayed;

@@ -209,6 +209,8 @@ struct HarpEngine
     juce::SpinLock lanesLock;
     juce::SpinLock harpDisplayLock;
     talv::morvatek::Material liveLanes;
+    bool liveLaneIsDefault[talv::morvatek::kLaneCount] = {};   // per lane of liveLanes
+    bool liveLaneDefaultsKnown = false;                         // false until the first block reads them
     talv::morvatek::Material pendingLanes;
     std::atomic<bool> lanesPending { false };
     std::atomic<bool> allNotesOff { false };

@@ -1,6 +1,8 @@
 #include "engine/MaterialSnapshot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 void clearSnapshot (MaterialSnapshot& s) noexcept
 {
@@ -20,6 +22,24 @@ void clearSnapshot (MaterialSnapshot& s) noexcept
     for (auto& c : s.touch)
         c = 0;
     s.touchCount = 0;
+}
+
+void takeSnapshot (MaterialSnapshot& to, const MaterialSnapshot& from) noexcept
+{
+    std::copy (std::begin (from.chords), std::end (from.chords), std::begin (to.chords));
+    to.chordCount = from.chordCount;
+    to.bells = from.bells;
+    std::copy (std::begin (from.cards), std::end (from.cards), std::begin (to.cards));
+    for (int r = 0; r < 4; ++r)
+    {
+        const auto& clip = from.clips[r];
+        const int count = std::clamp ((int) clip.count, 0, 512);
+        std::copy (clip.notes, clip.notes + count, to.clips[r].notes);
+        to.clips[r].count = clip.count;
+        to.clips[r].beats = clip.beats;
+    }
+    std::copy (std::begin (from.touch), std::end (from.touch), std::begin (to.touch));
+    to.touchCount = from.touchCount;
 }
 
 void compileMaterial (MaterialSnapshot& out, const TowerMaterial& m)

@@ -34,6 +34,10 @@ struct MaterialSnapshot
 // filler clip slots, no touch letters).
 void clearSnapshot (MaterialSnapshot& snapshot) noexcept;
 
+// Copies what a reader of the snapshot sees: everything but the clip notes past each clip's
+// count, which nothing reads (a factory preset's empty clips cost nothing to take over).
+void takeSnapshot (MaterialSnapshot& to, const MaterialSnapshot& from) noexcept;
+
 // Compiles the material with every cap applied: 16 chords of 8 notes, 8 bells from the
 // first 128, 512 notes per clip with a sane length, 64 touch letters.
 void compileMaterial (MaterialSnapshot& out, const TowerMaterial& material);

@@ -117,7 +117,7 @@ void TowerEngine::takeMaterial() noexcept
 {
     if (materialPending.load() && materialLock.tryEnter())
     {
-        liveMaterial = pendingMaterial;
+        takeSnapshot (liveMaterial, pendingMaterial);
         materialPending.store (false);
         materialLock.exit();
     }

@@ -100,6 +100,7 @@ struct TowerEngine
     juce::MidiBuffer out;
     ParkedNote parked[maxParked];
     int32_t parkedCount = 0;
+    ParkedNote dueNotes[maxParked];   // finishBlock's room for the parked notes that start now
 
     int32_t blockLength = 0;
     bool hostWasPlaying = false;

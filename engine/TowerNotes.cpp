@@ -188,7 +188,7 @@ void TowerEngine::finishBlock() noexcept
     // Parked notes that fall into this block start now; the others move one block on.
     const int waiting = parkedCount;
     parkedCount = 0;
-    ParkedNote due[maxParked];
+    auto* const due = dueNotes;
     int dueCount = 0;
     for (int i = 0; i < waiting; ++i)
     {

@@ -90,16 +90,18 @@ void TalvOskaProcessor::beginUndoStep (const juce::String& label)
 
 // Both write the changes into the open step at once: the parameter state would write them
 // later, into whatever step is open then (a quick next press would split this one).
-void TalvOskaProcessor::applyTowerValues (const float* values)
+void TalvOskaProcessor::applyTowerValues (const float* values, bool writeNow)
 {
     applyValues (towerParams, values, kTowerParamCount, towerSpecs());
-    flushParameterState();
+    if (writeNow)
+        flushParameterState();
 }
 
-void TalvOskaProcessor::applyHarpValues (const float* values)
+void TalvOskaProcessor::applyHarpValues (const float* values, bool writeNow)
 {
     applyValues (harpParams, values, kHarpParamCount, harpSpecs());
-    flushParameterState();
+    if (writeNow)
+        flushParameterState();
 }
 
 void TalvOskaProcessor::addHeldStep (const Held& before)

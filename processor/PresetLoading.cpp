@@ -50,7 +50,7 @@ void TalvOskaProcessor::loadFactoryPreset (int index)
         float values[kHarpParamCount];
         std::copy (preset.values, preset.values + kHarpParamCount, values);
         keepHarpValues (values, current);
-        applyHarpValues (values);
+        applyHarpValues (values, false);
         bringInTheHarp (*this);
 
         held.lanes = preset.lanes;
@@ -64,7 +64,7 @@ void TalvOskaProcessor::loadFactoryPreset (int index)
         float values[kTowerParamCount];
         std::copy (preset.values, preset.values + kTowerParamCount, values);
         values[TowerIndex::instrument] = (float) (instrument == towerIntoHarp && ! isInit ? towerIntoHarp : theTower);
-        applyTowerValues (values);
+        applyTowerValues (values, false);
 
         held.material = preset.material;
         held.townFromClip = false;
@@ -75,7 +75,7 @@ void TalvOskaProcessor::loadFactoryPreset (int index)
             float initHarp[kHarpParamCount];
             harpDefaults (initHarp);
             keepHarpValues (initHarp, current);
-            applyHarpValues (initHarp);
+            applyHarpValues (initHarp, false);
             held.lanes = talv::morvatek::Material();
             held.harpClip.clear();
         }
@@ -84,6 +84,8 @@ void TalvOskaProcessor::loadFactoryPreset (int index)
     held.presetName = entry.name;
     held.factory = index;
 
+    // Writes the parameter changes into this step too: one copy of the parameter state for the
+    // whole preset rather than one for each instrument's values.
     addHeldStep (before);
     randomMemory.hasOriginal = false;
     randomMemory.onOriginal = false;

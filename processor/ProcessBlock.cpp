@@ -104,15 +104,37 @@ void TalvOskaProcessor::prepareToPlay (double sampleRate, int)
 
 // After a restore, the host hears every parameter's restored value once, in the next block
 // whether the host plays or bypasses us: a host that reopens a session with our bypass on
-// still takes the values a VST3 wrapper reports after each block into its own view.
+// still takes the values a VST3 wrapper reports after each block into its own view. After a
+// program chosen off the message thread, it hears again only the values it has moved since.
 void TalvOskaProcessor::announceIfAsked()
 {
+    reportHostMovesSinceProgram();
     if (! announceParameters.load (std::memory_order_relaxed) || ! announceParameters.exchange (false))
         return;
     for (auto* param : towerParams)
         param->sendValueChangedMessageToListeners (param->getValue());
     for (auto* param : harpParams)
         param->sendValueChangedMessageToListeners (param->getValue());
+}
+
+// Each parameter the program moved that no longer holds the value it left is reported as it is
+// now; the others reach the host as the program left them.
+void TalvOskaProcessor::reportHostMovesSinceProgram()
+{
+    for (size_t word = 0; word < programMoved.size(); ++word)
+    {
+        if (programMoved[word].load (std::memory_order_relaxed) == 0)
+            continue;
+        for (uint32_t marks = programMoved[word].exchange (0, std::memory_order_acquire); marks != 0; marks &= marks - 1)
+        {
+            const int i = (int) word * 32 + __builtin_ctz (marks);
+            if (heldValue (i) != programLeft[(size_t) i].load (std::memory_order_relaxed))
+            {
+                auto* param = parameterAt (i);
+                param->sendValueChangedMessageToListeners (param->getValue());
+            }
+        }
+    }
 }
 
 void TalvOskaProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)

@@ -140,14 +140,53 @@ void TalvOskaProcessor::setCurrentProgram (int index)
 {
     if (index == held.factory && held.presetName == getProgramName (index))
         return;
-    loadFactoryPreset (index);
 
     // Chosen off the message thread, the program's values reach the host through a VST3
     // wrapper's own store of changed values, which it reports after the next block; a value
-    // the host sets before that block would be set back. The next block reports every value as
-    // it is then.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        announceParameters.store (true);
+    // the host sets before that block would be set back. The values it moves are marked here,
+    // and the next block reports again those the host has moved since.
+    const bool offMessageThread = ! juce::MessageManager::existsAndIsCurrentThread();
+    float before[kParamCount];
+    if (offMessageThread)
+        for (int i = 0; i < kParamCount; ++i)
+            before[i] = heldValue (i);
+
+    loadFactoryPreset (index);
+
+    if (offMessageThread)
+        markProgramMoves (before);
+}
+
+juce::RangedAudioParameter* TalvOskaProcessor::parameterAt (int index) const noexcept
+{
+    return index < kTowerParamCount ? towerParams[index] : harpParams[index - kTowerParamCount];
+}
+
+// The value a parameter holds, read without converting it to its raw form (which snaps it
+// through the range again): a whole number or choice holds its step, a switch its raw value,
+// any other parameter its plain value. A host's move of the raw value shows in the reading.
+float TalvOskaProcessor::heldValue (int index) const noexcept
+{
+    const auto& spec = index < kTowerParamCount ? towerSpecs()[(size_t) index]
+                                                : harpSpecs()[(size_t) (index - kTowerParamCount)];
+    auto* param = parameterAt (index);
+    switch (spec.kind)
+    {
+        case ParamKind::integer: return (float) static_cast<juce::AudioParameterInt*> (param)->get();
+        case ParamKind::choice:  return (float) static_cast<juce::AudioParameterChoice*> (param)->getIndex();
+        case ParamKind::boolean: return param->getValue();
+        default:                 return static_cast<juce::AudioParameterFloat*> (param)->get();
+    }
+}
+
+void TalvOskaProcessor::markProgramMoves (const float* before) noexcept
+{
+    // The values first, then the marks: a block that sees a mark finds the value beside it.
+    for (int i = 0; i < kParamCount; ++i)
+        programLeft[(size_t) i].store (heldValue (i), std::memory_order_relaxed);
+    for (int i = 0; i < kParamCount; ++i)
+        if (programLeft[(size_t) i].load (std::memory_order_relaxed) != before[i])
+            programMoved[(size_t) (i / 32)].fetch_or (1u << (i % 32), std::memory_order_release);
 }
 
 const juce::String TalvOskaProcessor::getProgramName (int index)

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,8 +81,10 @@ public:
     // Every named step begins here: parameter changes made before it are written into the
     // history first, so they stay in the step before and this step holds only its own changes.
     void beginUndoStep (const juce::String& label);
-    void applyTowerValues (const float* values);
-    void applyHarpValues (const float* values);
+    // The values are written into the open step at once unless writeNow is false, which only a
+    // caller that ends the step with addHeldStep (which writes them) may pass.
+    void applyTowerValues (const float* values, bool writeNow = true);
+    void applyHarpValues (const float* values, bool writeNow = true);
     void addHeldStep (const Held& before);
 
     // One whole undoable edit of the held snapshot: keeps a copy, begins the step named by the
@@ -193,6 +196,12 @@ private:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
     void announceIfAsked();   // the next block after a restore reports every value once
+    // A program chosen off the message thread: marks what it moved (its thread), and the next
+    // block reports what a host moved since (audio thread).
+    void markProgramMoves (const float* before) noexcept;   // before: heldValue of each parameter
+    void reportHostMovesSinceProgram();
+    juce::RangedAudioParameter* parameterAt (int index) const noexcept;   // tower, then harp
+    float heldValue (int index) const noexcept;
 
     //==============================================================================
     // MIDI SETTINGS, stored with the state: the listen channel and the program-change switch
@@ -222,13 +231,17 @@ private:
     int& lastInstrument = blockRunner.lastInstrument;
     int& passedWhileBypassedCount = blockRunner.passedWhileBypassedCount;
     KeyCounts& owedNoteOffs = blockRunner.owedNoteOffs;
-    // Set by a restore and by a program the host chose off the message thread: the next block
-    // tells the host every parameter's value again. A VST3 wrapper keeps the values such a
-    // program set and reports them after the next block; a restore or a host edit in between
-    // cannot reach that report (the wrapper ignores changes made while it restores or while it
-    // applies the host's own changes), so without this the host would set the program's values
-    // back over the restored or edited ones.
+    // A VST3 wrapper keeps the values a program chosen off the message thread set and reports
+    // them after the next block; a restore or a host edit in between cannot reach that report
+    // (the wrapper ignores changes made while it restores or while it applies the host's own
+    // changes), so the host would set the program's values back over the restored or edited
+    // ones. Set by a restore: the next block tells the host every parameter's value again.
     std::atomic<bool> announceParameters { false };
+    // Set by such a program: the thread that loads it marks the parameters it moved (the only
+    // values it leaves in the wrapper's store) with the values it left them at, and the next
+    // block reports again only those a host has moved since, usually none.
+    std::array<std::atomic<uint32_t>, (kParamCount + 31) / 32> programMoved {};
+    std::array<std::atomic<float>, kParamCount> programLeft {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TalvOskaProcessor)
 };

@@ -109,3 +109,41 @@ TEST (MaterialSnapshot, HandOverTakesTheNewestAndWaitsOnABusyLock)
     EXPECT_EQ (p.tower.liveMaterial.chordCount, 1);
     EXPECT_EQ (p.tower.liveMaterial.chords[0].note[0], 52);
 }
+
+// Taking a snapshot over copies what a reader sees: after a full clip, a shorter one reads as
+// its own notes only (the notes past its count are never read), and every other field follows.
+TEST (MaterialSnapshot, TakingOverKeepsWhatAReaderSees)
+{
+    TowerMaterial full;
+    full.ringerClips[1].notes.assign (512, ClipNote {});
+    full.ringerClips[1].beats = 8.0;
+    TowerMaterial shorter;
+    shorter.town = { { 50, 54 } };
+    shorter.bells = { 62, 66 };
+    shorter.myTouch = "BS";
+    shorter.cards[3].length = 5;
+    shorter.cards[3].step[4] = 2;
+    shorter.ringerClips[1].beats = 2.0;
+    for (int i = 0; i < 3; ++i)
+        shorter.ringerClips[1].notes.push_back ({ i * 0.5, 0.25, 70 + i, 90 });
+
+    auto live = std::make_unique<MaterialSnapshot>();
+    takeSnapshot (*live, *compile (full));
+    const auto wanted = compile (shorter);
+    takeSnapshot (*live, *wanted);
+
+    ASSERT_EQ (live->chordCount, wanted->chordCount);
+    EXPECT_EQ (live->chords[0].count, 2);
+    EXPECT_EQ (live->chords[0].note[1], 54);
+    EXPECT_EQ (live->bells.count, wanted->bells.count);
+    EXPECT_EQ (live->touchCount, 2);
+    EXPECT_EQ (live->touch[1], 'S');
+    EXPECT_TRUE (live->cards[3] == wanted->cards[3]);
+    for (int r = 0; r < 4; ++r)
+    {
+        ASSERT_EQ (live->clips[r].count, wanted->clips[r].count);
+        EXPECT_EQ (live->clips[r].beats, wanted->clips[r].beats);
+        for (int i = 0; i < live->clips[r].count; ++i)
+            EXPECT_TRUE (live->clips[r].notes[i] == wanted->clips[r].notes[i]);
+    }
+}

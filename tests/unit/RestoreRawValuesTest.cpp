@@ -221,3 +221,67 @@ TEST (RestoreRawValues, TheBlockAfterAProgramFromAnotherThreadReportsTheHostsEdi
     EXPECT_EQ (reported.value[mode->getParameterIndex()], 0.0f);
     EXPECT_EQ (p.getCurrentProgram(), harpProgram);
 }
+
+// Such a wrapper's store holds only the values the program moved, and the host already knows
+// every value it set itself: the block after the program reports again only a value the program
+// moved and the host has moved since, never the other parameters (each report passes through
+// every listener of the parameter on the audio thread).
+TEST (RestoreRawValues, TheBlockAfterAProgramFromAnotherThreadReportsOnlyWhatTheHostMovedSince)
+{
+    TempHome home;
+
+    struct Reported : juce::AudioProcessorListener
+    {
+        std::map<int, float> value;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float v) override { value[index] = v; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    struct Case
+    {
+        const char* what;
+        int edited;          // the parameter the host moves before the block (-1: none)
+        float raw;           // to this raw value
+        bool reported;       // the block reports it
+    };
+    const int mode = kTowerParamCount + HarpIndex::mode;
+    const int swing = TowerIndex::swing;   // a harp program leaves the tower's swing alone
+    const Case cases[] = {
+        { "no edit", -1, 0.0f, false },
+        { "a value the program moved", mode, 0.0f, true },
+        { "a value the program left alone", swing, 0.5f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TalvOskaProcessor p;
+        p.stopTimer();
+        p.prepareToPlay (48000.0, 64);
+        std::thread host ([&p] { p.setCurrentProgram (harpProgram); });
+        host.join();
+        ASSERT_NE (param (p, mode)->getValue(), 0.0f);   // the program moved MODE off its first step
+
+        if (c.edited >= 0)
+            param (p, c.edited)->setValue (c.raw);   // the host's edit, as a wrapper applies it
+
+        Reported reported;
+        p.addListener (&reported);
+        juce::AudioBuffer<float> audio (2, 64);
+        juce::MidiBuffer midi;
+        p.processBlock (audio, midi);
+        p.removeListener (&reported);
+
+        if (c.reported)
+        {
+            const int index = param (p, c.edited)->getParameterIndex();
+            ASSERT_EQ (reported.value.size(), 1u);
+            ASSERT_EQ (reported.value.count (index), 1u);
+            EXPECT_EQ (reported.value[index], c.raw);
+        }
+        else
+        {
+            EXPECT_TRUE (reported.value.empty()) << reported.value.size() << " values reported";
+        }
+    }
+}
