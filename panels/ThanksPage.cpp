@@ -143,6 +143,25 @@ namespace talv::thanks
             return;
         items = std::move (laid->items);
         contentHeight = laid->contentHeight;
+
+        // The same fitting Graphics::drawFittedText does (centred, up to 3 lines, squeezed to 0.9),
+        // done once per layout rather than three times per item on every frame.
+        drawn.clear();
+        drawn.reserve (items.size());
+        for (const auto& item : items)
+        {
+            Drawn d;
+            const auto font = itemFont (item);
+            d.area = item.area.toNearestInt();
+            if (item.text.isNotEmpty() && ! d.area.isEmpty())
+                d.glyphs.addFittedText (font, item.text, (float) d.area.getX(), (float) d.area.getY(),
+                                        (float) d.area.getWidth(), (float) d.area.getHeight(),
+                                        juce::Justification::centred, 3, 0.9f);
+            if (item.kind == ItemKind::headingLine)
+                d.textWidth = font.getStringWidthFloat (item.text);
+            drawn.push_back (std::move (d));
+        }
+
         scroll = clampScroll (scroll, contentHeight, (float) getHeight());
     }
 
@@ -186,19 +205,26 @@ namespace talv::thanks
             const auto base = baseColour (item.kind);
             const auto colour = base.withBrightness (juce::jmin (1.0f, base.getBrightness() * factor)).withAlpha (u);
 
-            const auto font = itemFont (item);
+            // The glyphs were fitted at the unscrolled box; the scrolled box rounds to a whole
+            // number of pixels away from it, so they move by exactly that.
+            const auto& d = drawn[i];
             const auto area = box.toNearestInt();
-            g.setFont (font);
-            g.setColour (juce::Colours::black.withAlpha (0.75f * u));
-            g.drawFittedText (item.text, area.translated (0, -1), juce::Justification::centred, 3, 0.9f);
-            g.setColour (juce::Colours::white.withAlpha (0.05f * u));
-            g.drawFittedText (item.text, area.translated (0, 1), juce::Justification::centred, 3, 0.9f);
-            g.setColour (colour);
-            g.drawFittedText (item.text, area, juce::Justification::centred, 3, 0.9f);
+            const float dy = (float) (area.getY() - d.area.getY());
+            const auto drawGlyphs = [&] (juce::Colour c, int offset)
+            {
+                if (g.clipRegionIntersects (area.translated (0, offset)))
+                {
+                    g.setColour (c);
+                    d.glyphs.draw (g, juce::AffineTransform::translation (0.0f, dy + (float) offset));
+                }
+            };
+            drawGlyphs (juce::Colours::black.withAlpha (0.75f * u), -1);
+            drawGlyphs (juce::Colours::white.withAlpha (0.05f * u), 1);
+            drawGlyphs (colour, 0);
 
             if (item.kind == ItemKind::headingLine)
             {
-                const float tw = font.getStringWidthFloat (item.text);
+                const float tw = d.textWidth;
                 const float cx = box.getCentreX(), cy = box.getCentreY();
                 g.setColour (dimText.withAlpha (0.6f * u));
                 g.fillRect (juce::Rectangle<float> (cx - tw / 2.0f - 74.0f, cy, 56.0f, 1.0f));

@@ -61,6 +61,16 @@ namespace talv::thanks
         void close();
         void scrollTo (float position);
 
+        // An item's text laid out once, where drawFittedText would lay it out at no scroll: each
+        // frame only draws these glyphs (moved by the scroll) instead of fitting the text again.
+        struct Drawn
+        {
+            juce::GlyphArrangement glyphs;
+            juce::Rectangle<int> area;   // the box the glyphs were fitted into
+            float textWidth = 0.0f;      // the text's width, for a heading's side rules
+        };
+        std::vector<Drawn> drawn;
+
         juce::String title;
         std::vector<Item> items;
         float scroll = 0.0f;
