@@ -1,5 +1,7 @@
 #include "panels/ThanksPage.h"
 
+#include <cmath>
+
 namespace talv::thanks
 {
     namespace
@@ -13,6 +15,36 @@ namespace talv::thanks
         juce::Font itemFont (const Item& item)
         {
             return juce::Font (item.fontHeight, juce::Font::plain).withExtraKerningFactor (item.kerning);
+        }
+
+        // Undoes the context's scale, so that one unit is one device pixel where the scale allows
+        // it exactly; returns the factor that turns the page's units into the new ones.
+        float toDevicePixels (juce::Graphics& g)
+        {
+            const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+            if (! (scale > 0.0f) || ! std::isfinite (scale) || scale == 1.0f)
+                return 1.0f;
+            // The inverse whose product with the scale rounds to exactly 1, when a float next to
+            // 1 / scale has one: then the renderer sees a plain translation.
+            float inverse = 1.0f / scale;
+            for (const float candidate : { inverse, std::nextafter (inverse, 0.0f), std::nextafter (inverse, 1.0e9f) })
+                if (scale * candidate == 1.0f)
+                {
+                    inverse = candidate;
+                    break;
+                }
+            g.addTransform (juce::AffineTransform::scale (inverse));
+            return 1.0f / inverse;
+        }
+
+        // The background gradient over a page of height h and the glow centred at x, in the
+        // units of `g`; the glow's reach is kept from a page of width w.
+        void fillBackdrop (juce::Graphics& g, float w, float h, float glowCentreX)
+        {
+            g.setGradientFill (juce::ColourGradient (backgroundTop, 0.0f, 0.0f, backgroundBottom, 0.0f, h, false));
+            g.fillAll();
+            g.setGradientFill (juce::ColourGradient (glowCentre, glowCentreX, 0.35f * h, glowEdge, glowCentreX + 0.55f * w, 0.35f * h, true));
+            g.fillAll();
         }
 
         juce::Colour baseColour (int kind)
@@ -82,6 +114,32 @@ namespace talv::thanks
     {
         scroll = clampScroll (position, contentHeight, (float) getHeight());
         repaint();
+    }
+
+    void Page::drawBackdrop (juce::Graphics& g, float k, float gx)
+    {
+        // One unit is one device pixel here. The background changes only down the page and the
+        // glow only moves across it, so both are kept as one picture twice the page's width with
+        // the glow centred at its middle column, and each frame copies the part that puts the
+        // glow's centre at the pixel nearest its place (the glow moves by under half a pixel,
+        // less than one level of its faint colour).
+        const float w = (float) getWidth() * k, h = (float) getHeight() * k;
+        const int dw = (int) std::ceil (w), dh = (int) std::ceil (h);   // a part-covered last column or row too
+        const int centre = juce::roundToInt (gx * k);
+        if (dw < 1 || dh < 1 || centre < 0 || centre > dw)
+        {
+            fillBackdrop (g, w, h, gx * k);
+            return;
+        }
+
+        if (backdrop.getWidth() != 2 * dw || backdrop.getHeight() != dh || backdropUnits != juce::Point<float> (w, h))
+        {
+            backdrop = juce::Image (juce::Image::RGB, 2 * dw, dh, false, juce::SoftwareImageType());
+            backdropUnits = { w, h };
+            juce::Graphics bg (backdrop);
+            fillBackdrop (bg, w, h, (float) dw);
+        }
+        g.drawImageAt (backdrop, centre - dw, 0);
     }
 
     //==============================================================================
@@ -165,19 +223,32 @@ namespace talv::thanks
         scroll = clampScroll (scroll, contentHeight, (float) getHeight());
     }
 
+    void Page::visibilityChanged()
+    {
+        // The kept backdrop is a few megabytes at large sizes: not kept while hidden.
+        if (! isVisible())
+            backdrop = {};
+    }
+
     //==============================================================================
     void Page::paint (juce::Graphics& g)
     {
         const float w = (float) getWidth(), h = (float) getHeight();
 
-        // 1. The background, dark at the foot.
-        g.setGradientFill (juce::ColourGradient (backgroundTop, 0.0f, 0.0f, backgroundBottom, 0.0f, h, false));
-        g.fillAll();
-
-        // 2. A slow glow drifting across.
+        // 1. The background, dark at the foot, and 2. a slow glow drifting across.
         const float gx = glowX (clock, w);
-        g.setGradientFill (juce::ColourGradient (glowCentre, gx, 0.35f * h, glowEdge, gx + 0.55f * w, 0.35f * h, true));
-        g.fillAll();
+        {
+            // Both gradients cover every pixel of the page, so they are drawn in device pixels:
+            // under a scaled context (the editor at any size but 100 %) the renderer would map
+            // every pixel back through the scale. Where one unit is then exactly one pixel, they
+            // come from a kept picture; otherwise they are filled.
+            const juce::Graphics::ScopedSaveState unscaled (g);
+            const float k = toDevicePixels (g);
+            if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+                drawBackdrop (g, k, gx);
+            else
+                fillBackdrop (g, w * k, h * k, gx * k);
+        }
 
         // 3. Quarter lines.
         for (int i = 1; i <= 3; ++i)

@@ -45,6 +45,7 @@ namespace talv::thanks
         void paint (juce::Graphics&) override;
         bool keyPressed (const juce::KeyPress&) override;
         void resized() override;
+        void visibilityChanged() override;
         void timerCallback() override;
 
         std::function<void()> onClose;
@@ -70,6 +71,11 @@ namespace talv::thanks
             float textWidth = 0.0f;      // the text's width, for a heading's side rules
         };
         std::vector<Drawn> drawn;
+
+        // The background and glow, in device pixels.
+        void drawBackdrop (juce::Graphics&, float unitsPerPoint, float glowCentreX);
+        juce::Image backdrop;
+        juce::Point<float> backdropUnits;
 
         juce::String title;
         std::vector<Item> items;

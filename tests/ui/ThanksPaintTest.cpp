@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-// The thank-you page draws each item's text from glyphs laid out once per layout. These tests
-// paint it against a plain reference that fits every text afresh with Graphics::drawFittedText
-// on every frame: the pictures must agree to within one level per channel at every moment of the
-// animation, scroll position, hovered name and scale.
+// The thank-you page draws each item's text from glyphs laid out once per layout, and its
+// background and glow from a kept picture in device pixels. These tests paint it against a plain
+// reference that fills both gradients and fits every text afresh with Graphics::drawFittedText on
+// every frame: the pictures must agree to within one level per channel at every moment of the
+// animation, scroll position, hovered name and scale, an uneven one
+// among them.
 
 namespace
 {
@@ -154,7 +156,7 @@ namespace
     }
 }
 
-TEST (ThanksPaint, CachedGlyphsDrawWhatFittingEachFrameDrew)
+TEST (ThanksPaint, KeptGlyphsAndBackdropPaintWhatFittingAndFillingEachFramePainted)
 {
     // A page tall enough to fit and centre its content, and one so short that it scrolls; the
     // wheel steps leave fractional scroll positions that round either way.
@@ -188,7 +190,7 @@ TEST (ThanksPaint, CachedGlyphsDrawWhatFittingEachFrameDrew)
             }
 
             for (const float clock : clocks)
-                for (const float scale : { 1.0f, 1.75f })
+                for (const float scale : { 1.0f, 1.75f, 1.3f })
                 {
                     SCOPED_TRACE (juce::String (c.what) + ", hovered " + (hovered ? "yes" : "no") + ", clock "
                                   + juce::String (clock) + ", scale " + juce::String (scale));
