@@ -1,5 +1,7 @@
 #include "panels/ThanksPage.h"
 
+#include <cmath>
+
 namespace talv::thanks
 {
     namespace
@@ -13,6 +15,36 @@ namespace talv::thanks
         juce::Font itemFont (const Item& item)
         {
             return juce::Font (item.fontHeight, juce::Font::plain).withExtraKerningFactor (item.kerning);
+        }
+
+        // Undoes the context's scale, so that one unit is one device pixel where the scale allows
+        // it exactly; returns the factor that turns the page's units into the new ones.
+        float toDevicePixels (juce::Graphics& g)
+        {
+            const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+            if (! (scale > 0.0f) || ! std::isfinite (scale) || scale == 1.0f)
+                return 1.0f;
+            // The inverse whose product with the scale rounds to exactly 1, when a float next to
+            // 1 / scale has one: then the renderer sees a plain translation.
+            float inverse = 1.0f / scale;
+            for (const float candidate : { inverse, std::nextafter (inverse, 0.0f), std::nextafter (inverse, 1.0e9f) })
+                if (scale * candidate == 1.0f)
+                {
+                    inverse = candidate;
+                    break;
+                }
+            g.addTransform (juce::AffineTransform::scale (inverse));
+            return 1.0f / inverse;
+        }
+
+        // The background gradient over a page of height h and the glow centred at x, in the
+        // units of `g`; the glow's reach is kept from a page of width w.
+        void fillBackdrop (juce::Graphics& g, float w, float h, float glowCentreX)
+        {
+            g.setGradientFill (juce::ColourGradient (backgroundTop, 0.0f, 0.0f, backgroundBottom, 0.0f, h, false));
+            g.fillAll();
+            g.setGradientFill (juce::ColourGradient (glowCentre, glowCentreX, 0.35f * h, glowEdge, glowCentreX + 0.55f * w, 0.35f * h, true));
+            g.fillAll();
         }
 
         juce::Colour baseColour (int kind)
@@ -84,6 +116,32 @@ namespace talv::thanks
         repaint();
     }
 
+    void Page::drawBackdrop (juce::Graphics& g, float k, float gx)
+    {
+        // One unit is one device pixel here. The background changes only down the page and the
+        // glow only moves across it, so both are kept as one picture twice the page's width with
+        // the glow centred at its middle column, and each frame copies the part that puts the
+        // glow's centre at the pixel nearest its place (the glow moves by under half a pixel,
+        // less than one level of its faint colour).
+        const float w = (float) getWidth() * k, h = (float) getHeight() * k;
+        const int dw = (int) std::ceil (w), dh = (int) std::ceil (h);   // a part-covered last column or row too
+        const int centre = juce::roundToInt (gx * k);
+        if (dw < 1 || dh < 1 || centre < 0 || centre > dw)
+        {
+            fillBackdrop (g, w, h, gx * k);
+            return;
+        }
+
+        if (backdrop.getWidth() != 2 * dw || backdrop.getHeight() != dh || backdropUnits != juce::Point<float> (w, h))
+        {
+            backdrop = juce::Image (juce::Image::RGB, 2 * dw, dh, false, juce::SoftwareImageType());
+            backdropUnits = { w, h };
+            juce::Graphics bg (backdrop);
+            fillBackdrop (bg, w, h, (float) dw);
+        }
+        g.drawImageAt (backdrop, centre - dw, 0);
+    }
+
     //==============================================================================
     void Page::timerCallback()
     {
@@ -143,7 +201,33 @@ namespace talv::thanks
             return;
         items = std::move (laid->items);
         contentHeight = laid->contentHeight;
+
+        // The same fitting Graphics::drawFittedText does (centred, up to 3 lines, squeezed to 0.9),
+        // done once per layout rather than three times per item on every frame.
+        drawn.clear();
+        drawn.reserve (items.size());
+        for (const auto& item : items)
+        {
+            Drawn d;
+            const auto font = itemFont (item);
+            d.area = item.area.toNearestInt();
+            if (item.text.isNotEmpty() && ! d.area.isEmpty())
+                d.glyphs.addFittedText (font, item.text, (float) d.area.getX(), (float) d.area.getY(),
+                                        (float) d.area.getWidth(), (float) d.area.getHeight(),
+                                        juce::Justification::centred, 3, 0.9f);
+            if (item.kind == ItemKind::headingLine)
+                d.textWidth = font.getStringWidthFloat (item.text);
+            drawn.push_back (std::move (d));
+        }
+
         scroll = clampScroll (scroll, contentHeight, (float) getHeight());
+    }
+
+    void Page::visibilityChanged()
+    {
+        // The kept backdrop is a few megabytes at large sizes: not kept while hidden.
+        if (! isVisible())
+            backdrop = {};
     }
 
     //==============================================================================
@@ -151,14 +235,20 @@ namespace talv::thanks
     {
         const float w = (float) getWidth(), h = (float) getHeight();
 
-        // 1. The background, dark at the foot.
-        g.setGradientFill (juce::ColourGradient (backgroundTop, 0.0f, 0.0f, backgroundBottom, 0.0f, h, false));
-        g.fillAll();
-
-        // 2. A slow glow drifting across.
+        // 1. The background, dark at the foot, and 2. a slow glow drifting across.
         const float gx = glowX (clock, w);
-        g.setGradientFill (juce::ColourGradient (glowCentre, gx, 0.35f * h, glowEdge, gx + 0.55f * w, 0.35f * h, true));
-        g.fillAll();
+        {
+            // Both gradients cover every pixel of the page, so they are drawn in device pixels:
+            // under a scaled context (the editor at any size but 100 %) the renderer would map
+            // every pixel back through the scale. Where one unit is then exactly one pixel, they
+            // come from a kept picture; otherwise they are filled.
+            const juce::Graphics::ScopedSaveState unscaled (g);
+            const float k = toDevicePixels (g);
+            if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+                drawBackdrop (g, k, gx);
+            else
+                fillBackdrop (g, w * k, h * k, gx * k);
+        }
 
         // 3. Quarter lines.
         for (int i = 1; i <= 3; ++i)
@@ -186,19 +276,26 @@ namespace talv::thanks
             const auto base = baseColour (item.kind);
             const auto colour = base.withBrightness (juce::jmin (1.0f, base.getBrightness() * factor)).withAlpha (u);
 
-            const auto font = itemFont (item);
+            // The glyphs were fitted at the unscrolled box; the scrolled box rounds to a whole
+            // number of pixels away from it, so they move by exactly that.
+            const auto& d = drawn[i];
             const auto area = box.toNearestInt();
-            g.setFont (font);
-            g.setColour (juce::Colours::black.withAlpha (0.75f * u));
-            g.drawFittedText (item.text, area.translated (0, -1), juce::Justification::centred, 3, 0.9f);
-            g.setColour (juce::Colours::white.withAlpha (0.05f * u));
-            g.drawFittedText (item.text, area.translated (0, 1), juce::Justification::centred, 3, 0.9f);
-            g.setColour (colour);
-            g.drawFittedText (item.text, area, juce::Justification::centred, 3, 0.9f);
+            const float dy = (float) (area.getY() - d.area.getY());
+            const auto drawGlyphs = [&] (juce::Colour c, int offset)
+            {
+                if (g.clipRegionIntersects (area.translated (0, offset)))
+                {
+                    g.setColour (c);
+                    d.glyphs.draw (g, juce::AffineTransform::translation (0.0f, dy + (float) offset));
+                }
+            };
+            drawGlyphs (juce::Colours::black.withAlpha (0.75f * u), -1);
+            drawGlyphs (juce::Colours::white.withAlpha (0.05f * u), 1);
+            drawGlyphs (colour, 0);
 
             if (item.kind == ItemKind::headingLine)
             {
-                const float tw = font.getStringWidthFloat (item.text);
+                const float tw = d.textWidth;
                 const float cx = box.getCentreX(), cy = box.getCentreY();
                 g.setColour (dimText.withAlpha (0.6f * u));
                 g.fillRect (juce::Rectangle<float> (cx - tw / 2.0f - 74.0f, cy, 56.0f, 1.0f));

@@ -45,6 +45,7 @@ namespace talv::thanks
         void paint (juce::Graphics&) override;
         bool keyPressed (const juce::KeyPress&) override;
         void resized() override;
+        void visibilityChanged() override;
         void timerCallback() override;
 
         std::function<void()> onClose;
@@ -60,6 +61,21 @@ namespace talv::thanks
     private:
         void close();
         void scrollTo (float position);
+
+        // An item's text laid out once, where drawFittedText would lay it out at no scroll: each
+        // frame only draws these glyphs (moved by the scroll) instead of fitting the text again.
+        struct Drawn
+        {
+            juce::GlyphArrangement glyphs;
+            juce::Rectangle<int> area;   // the box the glyphs were fitted into
+            float textWidth = 0.0f;      // the text's width, for a heading's side rules
+        };
+        std::vector<Drawn> drawn;
+
+        // The background and glow, in device pixels.
+        void drawBackdrop (juce::Graphics&, float unitsPerPoint, float glowCentreX);
+        juce::Image backdrop;
+        juce::Point<float> backdropUnits;
 
         juce::String title;
         std::vector<Item> items;
