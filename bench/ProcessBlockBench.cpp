@@ -207,23 +207,12 @@ namespace
     // fastest of them all.
     void presetBlocks (ScenarioRig& rig, Figures& f)
     {
-        using Clock = std::chrono::steady_clock;
         auto choose = [&rig] (int program) { std::thread ([&rig, program] { rig.processor.setCurrentProgram (program); }).join(); };
         for (int repeat = 0; repeat < 5; ++repeat)
         {
             choose (presetProgram (rig.scenario));
-            rig.beginBlock();
-            Clock::time_point started, finished;
-            {
-                AllocationCounter counter;
-                started = Clock::now();
-                rig.process();
-                finished = Clock::now();
-                f.allocations += counter.count();
-            }
-            const double us = std::chrono::duration<double, std::micro> (finished - started).count();
+            const double us = timeBlock (rig, f);
             f.presetUs = f.presetUs < 0.0 ? us : std::min (f.presetUs, us);
-            f.maxEvents = std::max (f.maxEvents, rig.endBlock());
 
             choose (0);
             rig.beginBlock();
