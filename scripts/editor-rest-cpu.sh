@@ -27,72 +27,25 @@ if [ -z "${INSIDE_DISPLAY:-}" ]; then
     "$root/scripts/install-packages.sh" xvfb xauth x11-utils xdotool imagemagick
 fi
 
-export REST_APP="$app"
+export REST_APP="$app" REST_ROOT="$root"
 export REST_SECONDS="${TALV_OSKA_REST_SECONDS:-10}" REST_ROUNDS="${TALV_OSKA_REST_ROUNDS:-2}"
 
 rest() {
     set -euo pipefail
     home=$(mktemp -d)
     export HOME="$home"
-    pid=""
+    unset XDG_CONFIG_HOME
     scale=1
-    ox=0
-    oy=0
-    ew=1000
-    eh=640
     ticks_per_second=$(getconf CLK_TCK)
-
-    stop_app() {
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.3; done
-            kill -9 "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-        pid=""
-    }
+    app_path="$REST_APP"
+    # shellcheck source=scripts/standalone-window.sh
+    . "$REST_ROOT/scripts/standalone-window.sh"
     trap 'stop_app; rm -rf "$home"' EXIT
-
-    # The editor's settings, as the editor stores them: skin 0 TALV, 1 SPACE; scale 1.0 or 1.75.
-    write_settings() {
-        rm -rf "$HOME/Quenlaw" "$HOME/.config"
-        mkdir -p "$HOME/Quenlaw"
-        printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="skin" val="%s"/>\n  <VALUE name="scale" val="%s"/>\n</PROPERTIES>\n' \
-            "$1" "$2" > "$HOME/Quenlaw/TALV OSKA.settings"
-    }
-
-    # Where the editor sits in the program's window (as scripts/editor-tour.sh finds it).
-    locate() {
-        local win geometry x y w h
-        win=$(xdotool search --sync --onlyvisible --name "^TALV OSKA$" | head -n 1)
-        xdotool windowmove "$win" 0 0 || true
-        sleep 0.5
-        geometry=$(xwininfo -id "$win")
-        x=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $4 }')
-        y=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $4 }')
-        w=$(echo "$geometry" | awk '/Width:/ { print $2 }')
-        h=$(echo "$geometry" | awk '/Height:/ { print $2 }')
-        ew=$(awk -v s="$scale" 'BEGIN { printf "%d", 1000 * s + 0.5 }')
-        eh=$(awk -v s="$scale" 'BEGIN { printf "%d", 640 * s + 0.5 }')
-        ox=$(( x + (w - ew) / 2 ))
-        oy=$(( y + h - eh - (w - ew) / 2 ))
-    }
-
-    start_app() {
-        "$REST_APP" > "$HOME/app.log" 2>&1 &
-        pid=$!
-        sleep 4
-        kill -0 "$pid" 2>/dev/null || { echo "the program exited early"; cat "$HOME/app.log"; exit 1; }
-        locate
-    }
 
     # A click at a design point, then the mouse goes to the far corner of the screen, outside
     # the window.
     click() {
-        local x y
-        x=$(awk -v o="$ox" -v s="$scale" -v v="$1" 'BEGIN { printf "%d", o + v * s + 0.5 }')
-        y=$(awk -v o="$oy" -v s="$scale" -v v="$2" 'BEGIN { printf "%d", o + v * s + 0.5 }')
-        xdotool mousemove "$x" "$y" click 1
+        click_at "$1" "$2"
         xdotool mousemove 1999 1399
         sleep 0.8
     }
