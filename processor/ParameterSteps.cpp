@@ -3,6 +3,9 @@
 #include "processor/StepNames.h"
 #include "processor/TalvOskaProcessor.h"
 
+#include <algorithm>
+#include <map>
+
 namespace
 {
     const juce::Identifier valueId ("value");
@@ -18,23 +21,59 @@ namespace
     {
         return p->getText (p->convertTo0to1 (plain), 24);
     }
+
+    // Each parameter's index here by the text of its id, the same in every instance: made once
+    // per process from the parameter tables, the first time an id is looked up by its text.
+    const std::map<juce::String, int>& indexOfIdText()
+    {
+        static const auto table = []
+        {
+            std::map<juce::String, int> t;
+            for (int i = 0; i < kTowerParamCount; ++i)
+                t.emplace (towerSpecs()[(size_t) i].id, i);
+            for (int i = 0; i < kHarpParamCount; ++i)
+                t.emplace (kHarpIdPrefix + harpSpecs()[(size_t) i].id, kTowerParamCount + i);
+            return t;
+        }();
+        return table;
+    }
+
+    // Which parameters are momentary keys, made once per process.
+    const std::bitset<ParameterSteps::count>& momentaryKeys()
+    {
+        static const auto keys = []
+        {
+            std::bitset<ParameterSteps::count> k;
+            for (int i = 0; i < ParameterSteps::count; ++i)
+            {
+                const bool tower = i < kTowerParamCount;
+                const auto& spec = tower ? towerSpecs()[(size_t) i] : harpSpecs()[(size_t) (i - kTowerParamCount)];
+                k[(size_t) i] = spec.kind == ParamKind::momentary;
+            }
+            return k;
+        }();
+        return keys;
+    }
+
+    const void* textAddress (const juce::String& text) noexcept
+    {
+        return text.getCharPointer().getAddress();
+    }
 }
 
 ParameterSteps::ParameterSteps (TalvOskaProcessor& p)
     : processor (p), undo (p.undoManager)
 {
     indexOfProcessorParameter.assign ((size_t) processor.getParameters().size(), -1);
+    idTexts.reserve ((size_t) count);
     for (int i = 0; i < count; ++i)
     {
-        const bool tower = i < kTowerParamCount;
-        auto* param = tower ? processor.towerParams[i] : processor.harpParams[i - kTowerParamCount];
-        const auto& spec = tower ? towerSpecs()[(size_t) i] : harpSpecs()[(size_t) (i - kTowerParamCount)];
-        indexOfId[param->getParameterID()] = i;
-        momentary[(size_t) i] = spec.kind == ParamKind::momentary;
-        const int at = param->getParameterIndex();
+        const int at = parameter (i)->getParameterIndex();
         if (juce::isPositiveAndBelow (at, (int) indexOfProcessorParameter.size()))
             indexOfProcessorParameter[(size_t) at] = i;
+        idTexts.emplace_back (textAddress (parameter (i)->getParameterID()), i);
     }
+    std::sort (idTexts.begin(), idTexts.end());
 
     readWritten();
     processor.parameters.state.addListener (this);
@@ -52,16 +91,50 @@ int ParameterSteps::indexOfParameter (int processorParameterIndex) const
                ? indexOfProcessorParameter[(size_t) processorParameterIndex] : -1;
 }
 
+juce::RangedAudioParameter* ParameterSteps::parameter (int i) const
+{
+    return i < kTowerParamCount ? processor.towerParams[i] : processor.harpParams[i - kTowerParamCount];
+}
+
+int ParameterSteps::indexOfId (const juce::var& id) const
+{
+    const auto text = id.toString();
+
+    // The parameter state made its entries with the parameters' own id strings, which share
+    // their text: such an id is found by where its text lies, without reading it.
+    const auto* address = textAddress (text);
+    const auto at = std::lower_bound (idTexts.begin(), idTexts.end(), std::make_pair (address, -1));
+    if (at != idTexts.end() && at->first == address)
+        return at->second;
+
+    // Entries read from elsewhere (a restored state) by their text.
+    const auto& byText = indexOfIdText();
+    const auto found = byText.find (text);
+    return found == byText.end() ? -1 : found->second;
+}
+
 void ParameterSteps::readWritten()
 {
-    auto& state = processor.parameters.state;
-    for (const auto& [id, i] : indexOfId)
+    // One walk over the state's entries. A parameter's first entry counts, as the parameter state
+    // reads it; a parameter without one, or whose first entry holds no value, has its own value.
+    std::bitset<count> found, valued;
+    for (const auto& child : processor.parameters.state)
     {
-        auto* param = i < kTowerParamCount ? processor.towerParams[i] : processor.harpParams[i - kTowerParamCount];
-        const auto child = state.getChildWithProperty (idId, id);
-        const float now = param->convertFrom0to1 (param->getValue());
-        written[i] = child.hasProperty (valueId) ? (float) child.getProperty (valueId) : now;
+        const auto* id = child.getPropertyPointer (idId);
+        const int i = id != nullptr ? indexOfId (*id) : -1;
+        if (i < 0 || found[(size_t) i])
+            continue;
+        found.set ((size_t) i);
+        if (const auto* value = child.getPropertyPointer (valueId))
+        {
+            written[i] = (float) *value;
+            valued.set ((size_t) i);
+        }
     }
+
+    for (int i = 0; i < count; ++i)
+        if (! valued[(size_t) i])
+            written[i] = parameter (i)->convertFrom0to1 (parameter (i)->getValue());
 }
 
 //==============================================================================
@@ -69,11 +142,10 @@ void ParameterSteps::valueTreePropertyChanged (juce::ValueTree& tree, const juce
 {
     if (property != valueId)
         return;
-    const auto found = indexOfId.find (tree.getProperty (idId).toString());
-    if (found == indexOfId.end())
+    const int i = indexOfId (tree.getProperty (idId));
+    if (i < 0)
         return;
 
-    const int i = found->second;
     const float old = written[i];
     written[i] = (float) tree.getProperty (valueId);
 
@@ -187,6 +259,7 @@ bool ParameterSteps::continues (int i) const
     // Only a parameter the step already holds: a change of another one is a step of its own.
     if (! touched[(size_t) i])
         return false;
+    const auto& momentary = momentaryKeys();
     if (momentary[(size_t) i] && (touched & ~momentary).none())
         return true;   // a momentary key held down and let go is one change, however long it was held
     // Wheel notches, repeated keys, the host's automation playing: one step while it goes on.
@@ -203,7 +276,7 @@ bool ParameterSteps::isCurrent() const
 
 bool ParameterSteps::onlyMomentaryAtRest() const
 {
-    if (touched.none() || (touched & ~momentary).any())
+    if (touched.none() || (touched & ~momentaryKeys()).any())
         return false;
     for (int i = 0; i < count; ++i)
         if (touched[(size_t) i] && ! (std::abs (written[i] - before[i]) <= 1.0e-6f))

@@ -5,7 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <bitset>
-#include <map>
+#include <utility>
+#include <vector>
 
 class TalvOskaProcessor;
 
@@ -67,6 +68,8 @@ private:
     void valueTreeRedirected (juce::ValueTree&) override { readWritten(); }
     void handleAsyncUpdate() override;
 
+    juce::RangedAudioParameter* parameter (int index) const;
+    int indexOfId (const juce::var& id) const;   // -1 for none
     void readWritten();
     void place (int index, float old);
     void open (Kind kind, int index, float old, bool newTransaction = true);
@@ -80,9 +83,8 @@ private:
 
     TalvOskaProcessor& processor;
     juce::UndoManager& undo;
-    std::map<juce::String, int> indexOfId;
     std::vector<int> indexOfProcessorParameter;
-    std::bitset<count> momentary;
+    std::vector<std::pair<const void*, int>> idTexts;   // where each parameter's id text lies, sorted
 
     // The plain value of every parameter as the state holds it.
     float written[count] = {};
