@@ -28,6 +28,8 @@ namespace talv::oska::ui
         };
         addAndMakeVisible (closeKey);
 
+        processor.undoManager.addChangeListener (this);
+
         // The first fill always draws: the stored lists start out unlike any real history.
         names.undo.add ({});
         rebuild();
@@ -37,27 +39,60 @@ namespace talv::oska::ui
     HistoryPanel::~HistoryPanel()
     {
         stopTimer();
+        processor.undoManager.removeChangeListener (this);
         list.setModel (nullptr);
     }
 
     //==============================================================================
+    void HistoryPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+    {
+        announced = true;
+    }
+
     void HistoryPanel::timerCallback()
     {
-        rebuild();
+        if (mayHaveChanged())
+            rebuild();
+    }
+
+    bool HistoryPanel::mayHaveChanged()
+    {
+        // Written changes reach the manager at once, its announcement only later.
+        if (parameterWrites.waiting (processor))
+        {
+            processor.flushParameterState();
+            return true;
+        }
+        if (announced)
+            return true;
+
+        // The manager renames its newest step without a word; every other change is announced
+        // (an undo or redo in the same message-loop turn is also seen here at once). The names
+        // are compared in place: nothing is copied.
+        // (An empty list's first name is the empty string.)
+        const auto& undo = processor.undoManager;
+        return undo.getUndoDescription() != names.undo[0] || undo.getRedoDescription() != names.redo[0];
     }
 
     void HistoryPanel::rebuild()
     {
+        announced = false;
         auto now = readHistory (processor, parameterWrites);
         if (now == names)
             return;
 
         names = std::move (now);
         list.updateContent();
-
-        // Keep the now row in view, scrolling as little as needed.
-        list.scrollToEnsureRowIsOnscreen (historyNowRow (names));
+        showNowRow();
         list.repaint();
+    }
+
+    void HistoryPanel::showNowRow()
+    {
+        // A list with no height yet would scroll the now row past its top.
+        if (list.getViewport() == nullptr || list.getViewport()->getMaximumVisibleHeight() < list.getRowHeight())
+            return;
+        list.scrollToEnsureRowIsOnscreen (historyNowRow (names));
     }
 
     //==============================================================================
@@ -153,5 +188,12 @@ namespace talv::oska::ui
         const int w = getWidth(), h = getHeight();
         list.setBounds (12, 40, juce::jmax (0, w - 24), juce::jmax (0, h - 84));
         closeKey.setBounds (w - 92, h - 36, 76, 24);
+        showNowRow();
+    }
+
+    void HistoryPanel::visibilityChanged()
+    {
+        if (isVisible())
+            showNowRow();
     }
 }

@@ -115,11 +115,12 @@ TEST_F (History, AKnobTurnedBeforeTheClickIsPartOfTheHistoryItWalks)
     EXPECT_NEAR (colour->convertFrom0to1 (colour->getValue()), 0.25f, 1.0e-4f);
 }
 
-// The HISTORY panel polls the history every 200 ms. While no parameter change waits to be
-// written, a poll reads the two lists of step names and nothing else: a copy of the parameter
-// state (which writes waiting changes first) makes hundreds of allocations. A change that waits
-// is still written before the lists are read.
-TEST_F (History, APollAtRestReadsTheListsWithoutCopyingTheParameterState)
+// The HISTORY panel polls the history every 200 ms. A poll at rest allocates nothing: it neither
+// copies the parameter state (which writes waiting changes first, hundreds of allocations) nor
+// the lists of step names. A change that waits is still written and shown; so is a new name of
+// the newest step, which the undo manager does not announce, and a move that leaves both ends of
+// the lists with the same names, once the manager's announcement arrives.
+TEST_F (History, APollAtRestAllocatesNothingAndEveryChangeStillShows)
 {
     p.undoManager.clearUndoHistory();
     step ("FIRST", 4.0f);
@@ -128,23 +129,56 @@ TEST_F (History, APollAtRestReadsTheListsWithoutCopyingTheParameterState)
     panel.timerCallback();
     ASSERT_EQ (panel.shownNames().undo.size(), 2);
 
-    for (int poll = 0; poll < 3; ++poll)
+    auto pollAtRest = [&panel] (const char* when)
     {
-        AllocationCounter counter;
-        panel.timerCallback();
-        EXPECT_LT (counter.count(), 10u) << poll;
-    }
+        for (int poll = 0; poll < 3; ++poll)
+        {
+            AllocationCounter counter;
+            panel.timerCallback();
+            EXPECT_EQ (counter.count(), 0u) << when << ", poll " << poll;
+        }
+    };
+    pollAtRest ("at first");
 
+    // A knob turned, not yet written into the history.
     p.undoManager.beginNewTransaction (stepName ("THIRD"));
     auto* colour = p.towerParams[TowerIndex::colour];
     colour->setValueNotifyingHost (colour->convertTo0to1 (0.9f));
     panel.timerCallback();
     ASSERT_EQ (panel.shownNames().undo.size(), 3);
     EXPECT_EQ (stepLabel (panel.shownNames().undo[0]), "THIRD");
+    pollAtRest ("after a written change");
 
-    AllocationCounter counter;
+    // The newest step renamed.
+    p.undoManager.setCurrentTransactionName (stepName ("RENAMED"));
     panel.timerCallback();
-    EXPECT_LT (counter.count(), 10u);
+    EXPECT_EQ (stepLabel (panel.shownNames().undo[0]), "RENAMED");
+
+    // Three steps of one name, two undone: the newest done and the next redo step keep their
+    // names. The manager's announcement shows it.
+    p.undoManager.clearUndoHistory();
+    const auto same = stepName ("SAME");
+    for (const float bells : { 4.0f, 5.0f, 6.0f })
+    {
+        p.undoManager.beginNewTransaction (same);
+        float t[kTowerParamCount];
+        p.currentTowerValues (t);
+        t[TowerIndex::bells] = bells;
+        p.applyTowerValues (t);
+        p.flushParameterState();
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    panel.timerCallback();
+    p.undoStep();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    panel.timerCallback();
+    ASSERT_EQ (panel.shownNames().redo.size(), 1);
+    p.undoStep();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    panel.timerCallback();
+    EXPECT_EQ (panel.shownNames().undo, juce::StringArray (same));
+    EXPECT_EQ (panel.shownNames().redo, juce::StringArray (same, same));
+    pollAtRest ("after the undos");
 }
 
 TEST (HistoryRows, ClicksPastTheHistoryAndRowsOutsideIt)
