@@ -81,6 +81,7 @@ namespace talv::thanks
 
     Page::~Page()
     {
+        keepKeyboard (false);
         stopTimer();
     }
 
@@ -228,6 +229,29 @@ namespace talv::thanks
         // The kept backdrop is a few megabytes at large sizes: not kept while hidden.
         if (! isVisible())
             backdrop = {};
+        keepKeyboard (isVisible());
+    }
+
+    void Page::keepKeyboard (bool keep)
+    {
+        if (keep == keepingKeyboard)
+            return;
+        keepingKeyboard = keep;
+        if (keep)
+            juce::Desktop::getInstance().addFocusChangeListener (this);
+        else
+            juce::Desktop::getInstance().removeFocusChangeListener (this);
+    }
+
+    void Page::globalFocusChanged (juce::Component* focused)
+    {
+        // Only focus inside the page's own window: a dialog's window keeps what it took, and so
+        // does a modal component in front of the page.
+        if (focused == nullptr || focused == this || isParentOf (focused) || ! isShowing()
+            || focused->getTopLevelComponent() != getTopLevelComponent()
+            || isCurrentlyBlockedByAnotherModalComponent())
+            return;
+        grabKeyboardFocus();
     }
 
     //==============================================================================

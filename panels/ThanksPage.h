@@ -28,8 +28,13 @@ namespace talv::thanks
     // The thank-you page: the table of thanks laid out to fit (or scrolled), a slow glow and a
     // staggered fade-in. It keeps its own colours whatever the skin. A click anywhere, Escape,
     // Return or Space closes it; it only ever hides.
+    //
+    // While it shows it keeps the keyboard: it takes the focus as it shows, and whenever the focus
+    // lands elsewhere in its window (a key of the window around the editor, or the window given
+    // back after a dialog, which hands the focus to whatever held it before) it takes it back.
     class Page : public juce::Component,
-                 public juce::Timer
+                 public juce::Timer,
+                 private juce::FocusChangeListener
     {
     public:
         explicit Page (const juce::String& title);
@@ -61,6 +66,10 @@ namespace talv::thanks
     private:
         void close();
         void scrollTo (float position);
+        void globalFocusChanged (juce::Component* focused) override;
+        void keepKeyboard (bool keep);
+
+        bool keepingKeyboard = false;
 
         // An item's text laid out once, where drawFittedText would lay it out at no scroll: each
         // frame only draws these glyphs (moved by the scroll) instead of fitting the text again.
