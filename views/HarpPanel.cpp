@@ -43,11 +43,23 @@ namespace talv::morvatek::ui
         }
     }
 
-    HarpPanel::HarpPanel (TalvOskaProcessor& p) : processor (p)
+    HarpPanel::HarpPanel (TalvOskaProcessor& p)
+        : processor (p),
+          shownWatch (*this, [this] (bool onScreenNow)
+          {
+              if (onScreenNow)
+              {
+                  tick (clock());
+                  startTimer (25);
+              }
+              else
+              {
+                  stopTimer();
+              }
+          })
     {
         setOpaque (false);
         setInterceptsMouseClicks (false, false);
-        startTimer (25);
     }
 
     HarpPanel::~HarpPanel()
@@ -57,8 +69,13 @@ namespace talv::morvatek::ui
 
     void HarpPanel::timerCallback()
     {
+        // A window closed under the panel says nothing: it stops here, and starts again when it
+        // shows.
         if (! talv::oska::ui::onScreen (*this))
+        {
+            stopTimer();
             return;
+        }
 
         tick (clock());
     }

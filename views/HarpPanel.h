@@ -4,6 +4,7 @@
 #include "processor/ParameterTables.h"
 #include "views/HarpPanelChanges.h"
 #include "views/HarpStrings.h"
+#include "views/OnScreen.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,9 +19,11 @@ namespace talv::morvatek::ui
     // settings words at the bottom and one hint that says why the harp is silent or what to do
     // next. It only shows: clicks fall through to the page.
     //
-    // Every 25 ms, while it is showing, it copies the processor's harp display block and
+    // Every 25 ms, while it is on screen, it copies the processor's harp display block and
     // repaints what changed since (a string that still glows and sways, the words, the marker,
     // or the whole); the page reads the copy's arc phase, the editor's refresh its lane positions.
+    // Off screen (the tower page shows) its timer stops; shown again it ticks at once, so the
+    // first paint draws the latest block.
     class HarpPanel : public juce::Component,
                       private juce::Timer
     {
@@ -58,6 +61,9 @@ namespace talv::morvatek::ui
         // What the panel remembers between polls (the glows' start times, the kept chord).
         const HarpPanelMemory& remembered() const { return memory; }
 
+        // Whether the timer runs (only while the panel is on screen).
+        using juce::Timer::isTimerRunning;
+
     private:
         void timerCallback() override;
 
@@ -73,6 +79,8 @@ namespace talv::morvatek::ui
         // Where the marker is drawn; the ticks glide it once they run.
         float markerX = -1.0f;
         bool ticked = false;
+
+        talv::oska::ui::OnScreenWatch shownWatch;   // starts and stops the timer
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarpPanel)
     };

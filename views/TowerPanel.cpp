@@ -29,11 +29,23 @@ namespace talv::oska::ui
         }
     }
 
-    TowerPanel::TowerPanel (TalvOskaProcessor& p) : processor (p)
+    TowerPanel::TowerPanel (TalvOskaProcessor& p)
+        : processor (p),
+          shown (*this, [this] (bool onScreenNow)
+          {
+              // Shown (again): the whole repaint that follows draws the latest block.
+              if (onScreenNow)
+              {
+                  copyDisplay();
+                  startTimer (33);
+              }
+              else
+              {
+                  stopTimer();
+              }
+          })
     {
-        // The first tick takes the first copy of the block (the first frame shows the hint).
         setOpaque (false);
-        startTimer (33);
     }
 
     TowerPanel::~TowerPanel()
@@ -48,8 +60,13 @@ namespace talv::oska::ui
     // what the copy draws.
     void TowerPanel::timerCallback()
     {
+        // A window closed under the panel says nothing: it stops here, and starts again when it
+        // shows.
         if (! onScreen (*this))
+        {
+            stopTimer();
             return;
+        }
 
         const auto latest = latestDisplay();
         const auto now = juce::Time::getMillisecondCounter();
@@ -64,13 +81,6 @@ namespace talv::oska::ui
         shownAccent = accent;
         for (const auto& area : areas)
             repaint (area);
-    }
-
-    void TowerPanel::visibilityChanged()
-    {
-        // Shown again (the harp page hid it): a whole repaint follows, from the latest block.
-        if (isVisible())
-            copyDisplay();
     }
 
     void TowerPanel::mouseDown (const juce::MouseEvent& e)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TowerDisplay.h"
+#include "views/OnScreen.h"
 #include "views/RowLinesPicture.h"
 #include "views/TowerPanelText.h"
 
@@ -12,9 +13,10 @@ namespace talv::oska::ui
 {
     // The tower's live view: the bells ringing now, one ringer's last rows with each bell's line
     // through them, its place, its method and way home, and a line with the bells' source, the
-    // town's bar, the touch and the day. Every 33 ms it copies the processor's tower display block
-    // and repaints the parts whose drawing changed; each paint draws from that one copy. Its only
-    // input is the ringer tab it shows.
+    // town's bar, the touch and the day. Every 33 ms while it is on screen it copies the
+    // processor's tower display block and repaints the parts whose drawing changed; each paint
+    // draws from that one copy. Off screen (the harp page shows) its timer stops; shown again it
+    // copies the latest block at once. Its only input is the ringer tab it shows.
     class TowerPanel : public juce::Component,
                        public juce::Timer
     {
@@ -25,7 +27,6 @@ namespace talv::oska::ui
         void mouseDown (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
         void timerCallback() override;
-        void visibilityChanged() override;
 
         // The frame and its title over `area` (the panel's bounds where it is drawn). A page
         // that keeps its frames as one picture draws it there and sets frameDrawnBehind, and
@@ -50,6 +51,7 @@ namespace talv::oska::ui
         CallFlash flash;
         bool shownAccent = false;   // the second line's accent with the copy of the block
         RowLinesPicture rowLines;   // the bells' lines through the rows
+        OnScreenWatch shown;        // starts and stops the timer
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TowerPanel)
     };
