@@ -4,9 +4,15 @@
 # fresh HOME under a virtual display and, in each view (the tower page, the RANDOM, RESET and
 # HISTORY panels and the thank-you page over it, the harp page's four sub-pages), reads the whole
 # process's CPU time (user + system, from /proc/<pid>/stat) over TALV_OSKA_REST_SECONDS (default
-# 10) after a 2 s settle, TALV_OSKA_REST_ROUNDS times (default 2). It also counts the pixels that
+# 10) after a 2 s settle, TALV_OSKA_REST_ROUNDS times (default 3). It also counts the pixels that
 # differ between two screenshots 0.5 s apart: a view that costs CPU while that count is 0 repaints
-# unchanged pixels. The goal: under 1 % of one core in every view.
+# unchanged pixels.
+#
+# The floor: a bare JUCE standalone program with one parameter and JUCE's generic editor
+# (bench/floor/RestFloor.cpp, built here when missing) runs at rest beside it all along, and each
+# round of a view is followed by a round of the floor's process, so both see the same moment of a
+# busy machine. Each line gives every round of the view and of the floor and their medians. The
+# goal: every view but the thank-you page within 0.3 points of the floor.
 #
 # The message thread, JUCE's own timers and the X traffic they cause are all in the process's
 # figure (the X server's own work is not). Clicks land at points of the 1000 x 640 design surface,
@@ -20,15 +26,19 @@ fi
 
 cd "$(dirname "$0")/.."
 root=$(pwd)
-app="$root/${TALV_OSKA_BUILD_DIR:-build}/TalvOska_artefacts/Release/Standalone/TALV OSKA"
+build="$root/${TALV_OSKA_BUILD_DIR:-build}"
+app="$build/TalvOska_artefacts/Release/Standalone/TALV OSKA"
+floor="$build/bench/TalvOskaRestFloor_artefacts/Release/Standalone/REST FLOOR"
 [ -x "$app" ] || { echo "no standalone program at $app (run scripts/build.sh)"; exit 1; }
 
 if [ -z "${INSIDE_DISPLAY:-}" ]; then
     "$root/scripts/install-packages.sh" xvfb xauth x11-utils xdotool imagemagick
+    cmake --build "$build" --target TalvOskaRestFloor_Standalone -j4 >/dev/null
 fi
+[ -x "$floor" ] || { echo "no floor program at $floor"; exit 1; }
 
-export REST_APP="$app" REST_ROOT="$root"
-export REST_SECONDS="${TALV_OSKA_REST_SECONDS:-10}" REST_ROUNDS="${TALV_OSKA_REST_ROUNDS:-2}"
+export REST_APP="$app" REST_FLOOR="$floor" REST_ROOT="$root"
+export REST_SECONDS="${TALV_OSKA_REST_SECONDS:-10}" REST_ROUNDS="${TALV_OSKA_REST_ROUNDS:-3}"
 
 rest() {
     set -euo pipefail
@@ -40,7 +50,21 @@ rest() {
     app_path="$REST_APP"
     # shellcheck source=scripts/standalone-window.sh
     . "$REST_ROOT/scripts/standalone-window.sh"
-    trap 'stop_app; rm -rf "$home"' EXIT
+    floor_pid=""
+    stop_floor() {
+        if [ -n "$floor_pid" ]; then
+            kill "$floor_pid" 2>/dev/null || true
+            wait "$floor_pid" 2>/dev/null || true
+        fi
+    }
+    trap 'stop_app; stop_floor; rm -rf "$home"' EXIT
+
+    # The floor starts first and rests below where the program's window lies, for the whole run.
+    "$REST_FLOOR" > "$HOME/floor.log" 2>&1 &
+    floor_pid=$!
+    sleep 4
+    kill -0 "$floor_pid" 2>/dev/null || { echo "the floor program exited early"; cat "$HOME/floor.log"; exit 1; }
+    xdotool windowmove "$(xdotool search --sync --onlyvisible --name "^REST FLOOR$" | head -n 1)" 0 1200 || true
 
     # A click at a design point, then the mouse goes to the far corner of the screen, outside
     # the window.
@@ -50,30 +74,42 @@ rest() {
         sleep 0.8
     }
 
-    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-    # One view at rest: the pixels that changed in 0.5 s, then its CPU share in each round.
+    # A process's share of one core over REST_SECONDS, in percent.
+    share() {
+        local a b
+        a=$(cpu_ticks "$1")
+        sleep "$REST_SECONDS"
+        b=$(cpu_ticks "$1")
+        awk -v t=$(( b - a )) -v hz="$ticks_per_second" -v s="$REST_SECONDS" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+    }
+
+    median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+    # One view at rest: the pixels that changed in 0.5 s, then its CPU share and the floor's in
+    # turn, each round, and their medians.
     measure() {
-        local view=$1 a b changed line round
+        local view=$1 changed round
+        local -a ours=() floors=()
         sleep 2
         import -window root -crop "${ew}x${eh}+${ox}+${oy}" +repage "$HOME/a.png"
         sleep 0.5
         import -window root -crop "${ew}x${eh}+${ox}+${oy}" +repage "$HOME/b.png"
         changed=$(compare -metric AE "$HOME/a.png" "$HOME/b.png" null: 2>&1 || true)
-        line=$(printf '%-6s %4s %%  %-16s %10s' "$name" "$pct" "$view" "$changed")
         for round in $(seq 1 "$REST_ROUNDS"); do
-            a=$(cpu_ticks)
-            sleep "$REST_SECONDS"
-            b=$(cpu_ticks)
-            line="$line $(awk -v t=$(( b - a )) -v hz="$ticks_per_second" -v s="$REST_SECONDS" 'BEGIN { printf "%8.2f", 100 * t / hz / s }')"
+            ours+=("$(share "$pid")")
+            floors+=("$(share "$floor_pid")")
         done
-        echo "$line"
+        printf '%-6s %4s %%  %-16s %10s  %s  %6s   | %s  %6s\n' "$name" "$pct" "$view" "$changed" \
+            "$(printf '%6s' "${ours[@]}")" "$(median "${ours[@]}")" "$(printf '%6s' "${floors[@]}")" "$(median "${floors[@]}")"
     }
 
     # The title's width in a skin (the instrument keys sit at W + 387 and W + 454).
     harp_key_x() { if [ "$1" = 0 ]; then echo "$TITLE_TALV"; else echo "$TITLE_SPACE"; fi; }
 
-    printf '%-6s %6s  %-16s %10s %s\n' "skin" "scale" "view" "px changed" "  CPU % of one core, each round"
+    printf '%-6s %6s  %-16s %10s  %s\n' "skin" "scale" "view" "px changed" \
+        "CPU % of one core: each round, median   | the floor's in turn, median"
     for skin in 0 1; do
         for pct in 100 175; do
             scale=$(awk -v p="$pct" 'BEGIN { print p / 100 }')
