@@ -13,6 +13,7 @@
 #include "editor/look/PaintedLayer.h"
 #include "editor/look/Skin.h"
 #include "editor/menus/MenuModel.h"
+#include "editor/TooltipListening.h"
 #include "editor/TowerModules.h"
 #include "editor/VBlankFallback.h"
 #include "engine/TowerDisplay.h"
@@ -187,6 +188,7 @@ public:
     std::unique_ptr<talv::oska::ui::RandomDock> resetPanel;
     std::unique_ptr<talv::oska::ui::HistoryPanel> historyPanel;
     juce::TooltipWindow tooltipWindow { nullptr, 650 };
+    talv::oska::ui::TooltipListening tooltipListening { *this, tooltipWindow };
     talv::thanks::NameSpot thanksSpot;
     talv::thanks::Page thanksPage { "TALV OSKA" };
     juce::SharedResourcePointer<EditorSettings> settings;
