@@ -596,6 +596,9 @@ void TalvOskaEditor::timerCallback()
 
     if (! harpShown)
     {
+        // The tower panel while its own timer rests (nothing changed for a second).
+        towerPanel.lookAgain();
+
         // 9. The tower page's live parts, repainted only where what they draw has changed. A new
         // display block repaints the cards whose lit step or light changed and the town row when
         // its bar or the day moved; the tower's parameters, the cards, the town or the recording

@@ -255,6 +255,9 @@ namespace talv::morvatek::ui
     {
         auto& p = processor;
 
+        // The strings while their own timer rests (nothing moved for a second).
+        harpPanel.lookAgain();
+
         float values[kHarpParamCount];
         for (int i = 0; i < kHarpParamCount; ++i)
             values[i] = p.harpRaw[i]->load();

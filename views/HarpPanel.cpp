@@ -50,6 +50,7 @@ namespace talv::morvatek::ui
               if (onScreenNow)
               {
                   tick (clock());
+                  quietTicks = 0;
                   startTimer (25);
               }
               else
@@ -83,7 +84,25 @@ namespace talv::morvatek::ui
     juce::RectangleList<int> HarpPanel::tick (double nowMs)
     {
         poll (nowMs);
-        return invalidateChanges (nowMs);
+        auto areas = invalidateChanges (nowMs);
+
+        // A second of ticks that repainted nothing (no string glows or sways, the marker stands,
+        // no word or hint changed): the timer rests until lookAgain finds a change.
+        quietTicks = areas.isEmpty() ? quietTicks + 1 : 0;
+        if (quietTicks >= ticksBeforeRest && isTimerRunning())
+            stopTimer();
+        return areas;
+    }
+
+    void HarpPanel::lookAgain()
+    {
+        if (isTimerRunning() || ! talv::oska::ui::onScreen (*this))
+            return;
+        if (! tick (clock()).isEmpty())
+        {
+            quietTicks = 0;
+            startTimer (25);
+        }
     }
 
     // Repaints only what changed since the last tick (harpPanelChanges): the whole panel when its

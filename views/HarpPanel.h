@@ -23,7 +23,9 @@ namespace talv::morvatek::ui
     // repaints what changed since (a string that still glows and sways, the words, the marker,
     // or the whole); the page reads the copy's arc phase, the editor's refresh its lane positions.
     // Off screen (the tower page shows) its timer stops; shown again it ticks at once, so the
-    // first paint draws the latest block.
+    // first paint draws the latest block. At rest (a second of ticks that repainted nothing) the
+    // timer stops too, and the page's refresh (the editor's 33 ms timer) ticks it through
+    // lookAgain instead, until a tick repaints something and the timer runs again.
     class HarpPanel : public juce::Component,
                       private juce::Timer
     {
@@ -38,6 +40,10 @@ namespace talv::morvatek::ui
         // One tick of the timer at nowMs: polls, then repaints what changed since the last tick
         // (all of the panel at the first). Returns the areas it repainted.
         juce::RectangleList<int> tick (double nowMs);
+
+        // While the timer rests: one tick now, and the timer again when it repainted anything.
+        // Nothing while the timer runs or the panel is off screen.
+        void lookAgain();
 
         // Whether ticks run: a live panel, whose copy of the display block moves on between the
         // page's refreshes. (A picture taken without the timer has none.)
@@ -61,7 +67,7 @@ namespace talv::morvatek::ui
         // What the panel remembers between polls (the glows' start times, the kept chord).
         const HarpPanelMemory& remembered() const { return memory; }
 
-        // Whether the timer runs (only while the panel is on screen).
+        // Whether the timer runs (only while the panel is on screen, and not at rest).
         using juce::Timer::isTimerRunning;
 
     private:
@@ -79,6 +85,10 @@ namespace talv::morvatek::ui
         // Where the marker is drawn; the ticks glide it once they run.
         float markerX = -1.0f;
         bool ticked = false;
+
+        // Ticks in a row that repainted nothing; at ticksBeforeRest the timer rests.
+        static constexpr int ticksBeforeRest = 40;
+        int quietTicks = 0;
 
         talv::oska::ui::OnScreenWatch shownWatch;   // starts and stops the timer
 

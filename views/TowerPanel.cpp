@@ -37,6 +37,7 @@ namespace talv::oska::ui
               if (onScreenNow)
               {
                   copyDisplay();
+                  quietTicks = 0;
                   startTimer (33);
               }
               else
@@ -68,12 +69,31 @@ namespace talv::oska::ui
             return;
         }
 
+        // A second of ticks that changed nothing: the timer rests until lookAgain finds a change.
+        quietTicks = tick() ? 0 : quietTicks + 1;
+        if (quietTicks >= ticksBeforeRest)
+            stopTimer();
+    }
+
+    void TowerPanel::lookAgain()
+    {
+        if (isTimerRunning() || ! onScreen (*this))
+            return;
+        if (tick())
+        {
+            quietTicks = 0;
+            startTimer (33);
+        }
+    }
+
+    bool TowerPanel::tick()
+    {
         const auto latest = latestDisplay();
         const auto now = juce::Time::getMillisecondCounter();
         flash.update (latest.callsTaken, now);
         const bool accent = flash.accented (latest, selected, now);
         if (sameTowerPanel (latest, display, selected) && accent == shownAccent)
-            return;
+            return false;
 
         const auto areas = towerPanelChanges ({ display, selected, shownAccent }, { latest, selected, accent },
                                               getWidth(), getHeight());
@@ -81,6 +101,7 @@ namespace talv::oska::ui
         shownAccent = accent;
         for (const auto& area : areas)
             repaint (area);
+        return true;
     }
 
     void TowerPanel::mouseDown (const juce::MouseEvent& e)

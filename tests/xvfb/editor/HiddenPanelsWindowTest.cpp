@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-// The tower panel and the harp panel in a real window: each runs its timer only while it shows
+// The tower panel and the harp panel in a real window. Each runs its timer only while it shows
 // (the harp page hides the tower panel, the tower page the harp panel), and a panel shown again
-// draws the latest display block at once, exactly as a new panel drawing that block does. The
-// blocks are written by hand while the panel is hidden; nothing plays. (The harp panel keeps a
-// chord it saw for a while after it goes: each new block holds strings.)
+// draws the latest display block at once, exactly as a new panel drawing that block does. At rest
+// (a second in which nothing on it changed) a panel's timer stops too, and the editor's refresh
+// looks again: a new block wakes it. The blocks are written by hand; nothing plays. (The harp
+// panel keeps a chord it saw for a while after it goes: each new block holds strings.)
 namespace
 {
     juce::Image picture (juce::Component& panel)
@@ -32,8 +33,8 @@ namespace
         return n;
     }
 
-    // Four bells, the first ringer ringing rounds.
-    void ringRounds (TowerDisplay& d)
+    // Four bells, the first ringer ringing `rows` rows of rounds.
+    void ringRounds (TowerDisplay& d, int rows)
     {
         d.written = 1;
         d.bellCount = 4;
@@ -44,13 +45,13 @@ namespace
         ringer.on = 1;
         ringer.awake = 1;
         ringer.rowLength = 4;
-        for (int row = 0; row < 6; ++row)
+        for (int row = 0; row < rows; ++row)
         {
             for (int p = 0; p < 4; ++p)
                 ringer.rows[row][p] = (uint8_t) p;
             ringer.rowLengths[row] = 4;
         }
-        ringer.rowCount = 6;
+        ringer.rowCount = rows;
     }
 
     // `count` strings from `lowest` up, every third in the played octave.
@@ -63,36 +64,80 @@ namespace
             d.inPlayedOctave[i] = (uint8_t) (i % 3 == 0 ? 1 : 0);
         }
     }
+
+    struct PanelsWindow : ::testing::Test
+    {
+        TempHome home;
+        TalvOskaProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditorIfNeeded() };
+        TalvOskaEditor& ours = dynamic_cast<TalvOskaEditor&> (*editor);
+        ShownWindow window { *editor };
+        talv::oska::ui::TowerPanel& tower = ours.towerPanel;
+        talv::morvatek::ui::HarpPanel& harp = ours.harpPage->harpPanel;
+
+        PanelsWindow()
+        {
+            harp.clock = [] { return 1.0e6; };
+            pumpUntil ([this] { return editor->isShowing(); });
+            settleWindow (window);
+        }
+
+        ~PanelsWindow() override
+        {
+            window.clearContentComponent();
+            editor.reset();
+            pump (20);
+        }
+
+        // The page changes as the editor's refresh sees INSTRUMENT; called here at once, so
+        // nothing else runs between the change and what the test looks at.
+        void showHarp (bool shown)
+        {
+            auto* instrument = processor.towerParams[TowerIndex::instrument];
+            instrument->setValueNotifyingHost (instrument->convertTo0to1 (shown ? 1.0f : 0.0f));
+            ours.timerCallback();
+            ASSERT_EQ (ours.harpPage->isVisible(), shown);
+            ASSERT_EQ (tower.isVisible(), ! shown);
+        }
+
+        void writeTower (int rows)
+        {
+            const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
+            processor.tower.towerDisplay = {};
+            if (rows > 0)
+                ringRounds (processor.tower.towerDisplay, rows);
+        }
+
+        void writeHarp (int count, int lowest)
+        {
+            const juce::SpinLock::ScopedLockType lock (processor.harp.harpDisplayLock);
+            processor.harp.harpDisplay = {};
+            strings (processor.harp.harpDisplay, count, lowest);
+        }
+
+        // How many pixels of each panel differ from a new panel drawing the latest block.
+        int towerDiffersFromANewOne()
+        {
+            talv::oska::ui::TowerPanel fresh (processor);
+            fresh.frameDrawnBehind = tower.frameDrawnBehind;
+            fresh.setSize (tower.getWidth(), tower.getHeight());
+            return differing (picture (tower), picture (fresh));
+        }
+
+        int harpDiffersFromANewOne()
+        {
+            talv::morvatek::ui::HarpPanel fresh (processor);
+            fresh.frameDrawnBehind = harp.frameDrawnBehind;
+            fresh.clock = harp.clock;
+            fresh.setSize (harp.getWidth(), harp.getHeight());
+            fresh.poll (harp.clock());
+            return differing (picture (harp), picture (fresh));
+        }
+    };
 }
 
-TEST (HiddenPanelsWindow, APanelTicksOnlyWhileItShowsAndShowsTheLatestBlockWhenItComesBack)
+TEST_F (PanelsWindow, APanelTicksOnlyWhileItShowsAndShowsTheLatestBlockWhenItComesBack)
 {
-    TempHome home;
-    TalvOskaProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* ours = dynamic_cast<TalvOskaEditor*> (editor.get());
-    ASSERT_NE (ours, nullptr);
-
-    ShownWindow window (*editor);
-    ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
-    settleWindow (window);
-
-    auto& tower = ours->towerPanel;
-    auto& harp = ours->harpPage->harpPanel;
-    harp.clock = [] { return 1.0e6; };
-
-    // The page changes as the editor's refresh sees INSTRUMENT; called here at once, so nothing
-    // else runs between the change and the pictures.
-    auto showHarp = [&] (bool shown)
-    {
-        auto* instrument = processor.towerParams[TowerIndex::instrument];
-        instrument->setValueNotifyingHost (instrument->convertTo0to1 (shown ? 1.0f : 0.0f));
-        ours->timerCallback();
-        ASSERT_EQ (ours->harpPage->isVisible(), shown);
-        ASSERT_EQ (tower.isVisible(), ! shown);
-    };
-
-    EXPECT_TRUE (tower.isTimerRunning());
     EXPECT_FALSE (harp.isTimerRunning()) << "the harp panel ticks behind the tower page";
 
     for (int round = 0; round < 2; ++round)
@@ -104,44 +149,50 @@ TEST (HiddenPanelsWindow, APanelTicksOnlyWhileItShowsAndShowsTheLatestBlockWhenI
         EXPECT_FALSE (tower.isTimerRunning()) << "the tower panel ticks behind the harp page";
         EXPECT_TRUE (harp.isTimerRunning());
         pump (100);
-        {
-            const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
-            processor.tower.towerDisplay = {};
-            if (round == 0)
-                ringRounds (processor.tower.towerDisplay);
-        }
+        writeTower (round == 0 ? 6 : 0);
 
         // Back: the tower panel draws that block, as a new panel does.
         showHarp (false);
         EXPECT_TRUE (tower.isTimerRunning());
         EXPECT_FALSE (harp.isTimerRunning());
-        {
-            talv::oska::ui::TowerPanel fresh (processor);
-            fresh.frameDrawnBehind = tower.frameDrawnBehind;
-            fresh.setSize (tower.getWidth(), tower.getHeight());
-            EXPECT_EQ (differing (picture (tower), picture (fresh)), 0) << "the tower panel came back with an old block";
-        }
+        EXPECT_EQ (towerDiffersFromANewOne(), 0) << "the tower panel came back with an old block";
 
         // A new harp block while the tower page shows; then the harp page again.
         pump (100);
-        {
-            const juce::SpinLock::ScopedLockType lock (processor.harp.harpDisplayLock);
-            processor.harp.harpDisplay = {};
-            strings (processor.harp.harpDisplay, round == 0 ? 7 : 5, round == 0 ? 55 : 62);
-        }
+        writeHarp (round == 0 ? 7 : 5, round == 0 ? 55 : 62);
         showHarp (true);
-        {
-            talv::morvatek::ui::HarpPanel fresh (processor);
-            fresh.frameDrawnBehind = harp.frameDrawnBehind;
-            fresh.clock = harp.clock;
-            fresh.setSize (harp.getWidth(), harp.getHeight());
-            fresh.poll (harp.clock());
-            EXPECT_EQ (differing (picture (harp), picture (fresh)), 0) << "the harp panel came back with an old block";
-        }
+        EXPECT_EQ (harpDiffersFromANewOne(), 0) << "the harp panel came back with an old block";
         showHarp (false);
     }
+}
 
-    window.clearContentComponent();
-    editor.reset();
-    pump (20);
+TEST_F (PanelsWindow, APanelAtRestSleepsUntilTheEditorsRefreshSeesANewBlock)
+{
+    struct Case
+    {
+        const char* page;
+        bool harpPage;
+    };
+    for (const auto& c : { Case { "tower", false }, Case { "harp", true } })
+    {
+        SCOPED_TRACE (c.page);
+        showHarp (c.harpPage);
+        auto running = [this, &c] { return c.harpPage ? harp.isTimerRunning() : tower.isTimerRunning(); };
+        auto differs = [this, &c] { return c.harpPage ? harpDiffersFromANewOne() : towerDiffersFromANewOne(); };
+
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE ("round " + juce::String (round));
+            EXPECT_TRUE (pumpUntil ([&running] { return ! running(); }, 3000)) << "the panel never rests";
+
+            // A new block, and the editor's refresh: the panel wakes and draws it.
+            if (c.harpPage)
+                writeHarp (round == 0 ? 6 : 4, round == 0 ? 50 : 58);
+            else
+                writeTower (round == 0 ? 3 : 5);
+            ours.timerCallback();
+            EXPECT_TRUE (running()) << "a new block did not wake the panel";
+            EXPECT_EQ (differs(), 0);
+        }
+    }
 }
