@@ -286,8 +286,8 @@ namespace
         editor.reset();
     }
 
-    // The HISTORY panel's poll while nothing changes: it reads the two lists of step names and
-    // finds them as drawn.
+    // The HISTORY panel's poll while nothing changes: it finds nothing written, announced or
+    // renamed, and reads no list.
     void historyPollBench (benchmark::State& state)
     {
         juce::ScopedJuceInitialiser_GUI juce;
