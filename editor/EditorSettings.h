@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "content/SafeXml.h"
 
 // The editor settings file ("skin", "scale", "harpView", "harpPage", "random", "reset"): one
 // object for the whole process, shared by every open editor through
@@ -52,6 +52,10 @@ public:
     static float scaleFromText (const juce::String& stored, bool present);
     static int harpPageFromText (const juce::String& stored, bool present);
     static bool harpViewFromText (const juce::String& stored, bool present);
+
+    // What the editor reads of the file (content/SafeXml): the other keys and any element
+    // inside a VALUE are dropped.
+    static const XmlSchema& schema();
 
 private:
     juce::String stored (const juce::String& key, bool& present) const;
