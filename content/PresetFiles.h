@@ -9,9 +9,9 @@ juce::File morvatekPresetFolder();
 
 // Preset files come from outside: larger files are refused unread. A user preset holds a state
 // without its MIDI parts (the largest the program writes is well under maxStateBytes); a sibling
-// preset is another product's, of harp values and lanes, given more room.
+// preset holds less (69 harp values and the lanes, a few kilobytes) and gets the same room.
 constexpr juce::int64 maxUserPresetBytes = maxStateBytes;
-constexpr juce::int64 maxMorvatekPresetBytes = 4 * 1024 * 1024;
+constexpr juce::int64 maxMorvatekPresetBytes = maxStateBytes;
 
 // The most files of one kind the preset menu lists, so that their item ids stay inside their range.
 constexpr int maxListedPresetFiles = 1999;

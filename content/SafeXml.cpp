@@ -2,7 +2,6 @@
 
 #include <expat.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -75,14 +74,21 @@ namespace
                 }
                 if (digits > 0 && digits <= 8 && q < end && *q == ';' && isRefusedByXml (code))
                 {
-                    char reference[16];
-                    const auto n = std::snprintf (reference, sizeof (reference), "&#x%x;", (unsigned) standInFor (code));
-                    out.append (reference, (size_t) n);
+                    // "&#x10ffNN;": the stand-ins all lie in U+10FF00 .. U+10FF21.
+                    const auto low = standInFor (code) & 0xff;
+                    const char reference[] = { '&', '#', 'x', '1', '0', 'f', 'f', "0123456789abcdef"[low >> 4],
+                                               "0123456789abcdef"[low & 15], ';' };
+                    out.append (reference, sizeof (reference));
                     p = q + 1;
                     continue;
                 }
             }
-            out += *p++;
+            // Plain text up to the next markup or reference, copied at once.
+            const char* next = p + 1;
+            while (next < end && *next != '<' && *next != '&')
+                ++next;
+            out.append (p, (size_t) (next - p));
+            p = next;
         }
         return out;
     }

@@ -35,7 +35,7 @@ const XmlSchema& morvatekPresetSchema()
 {
     static const XmlSchema s = []
     {
-        XmlSchema x ({ maxMorvatekPresetBytes, 65536, 262144 });
+        XmlSchema x ({ maxMorvatekPresetBytes, 16384, 65536 });
         const auto material = x.element ("MATERIAL", withEntry (harpAttributeNames()));
         const auto entry = x.anyElement ("ENTRY", { "id", "value" }, "id");
         x.accept (x.element ("TALV_MORVATEK", {}, { material, entry }));

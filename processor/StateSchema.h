@@ -11,6 +11,7 @@
 const XmlSchema& stateSchema();
 
 // What a sibling product's preset is read with: the root "TALV_MORVATEK", its first "MATERIAL"
-// child's lanes and clip, and every other child that carries an "id" as an entry. At most 4 MB,
-// 65536 elements and 262144 attributes.
+// child's lanes and clip, and every other child that carries an "id" as an entry. At most
+// maxMorvatekPresetBytes, 16384 elements and 65536 attributes (its 69 entries and lanes need
+// under a hundred of each).
 const XmlSchema& morvatekPresetSchema();
