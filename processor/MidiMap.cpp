@@ -69,10 +69,6 @@ MidiMap::MidiMap (std::vector<juce::RangedAudioParameter*> parameterList, juce::
 {
     for (auto& l : link)
         l.store (0);
-    // The first parameter of each id, as the map names it.
-    for (size_t i = 0; i < params.size(); ++i)
-        if (params[i] != nullptr)
-            targetOfId.emplace (params[i]->getParameterID(), (int) i);
 }
 
 int MidiMap::addSchemaRules (XmlSchema& schema)
@@ -129,6 +125,12 @@ void MidiMap::readMidiMap (const juce::ValueTree& tree, bool save)
         }
         else if (child.hasProperty (paramKey))
         {
+            // The first parameter of each id, made when a map is first read (most instances
+            // never read one).
+            if (targetOfId.empty())
+                for (size_t i = 0; i < params.size(); ++i)
+                    if (params[i] != nullptr)
+                        targetOfId.emplace (params[i]->getParameterID(), (int) i);
             const auto found = targetOfId.find (child.getProperty (paramKey).toString());
             if (found != targetOfId.end())
                 target = found->second;

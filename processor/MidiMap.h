@@ -83,7 +83,7 @@ public:
     std::atomic<int> pendingProgram { -1 };
 
 private:
-    std::unordered_map<juce::String, int> targetOfId;   // the index in params of each id
+    std::unordered_map<juce::String, int> targetOfId;   // the index in params of each id, once a map is read
 
     JUCE_DECLARE_NON_COPYABLE (MidiMap)
 };
