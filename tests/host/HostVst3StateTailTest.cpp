@@ -70,6 +70,18 @@ namespace
 
     juce::MemoryBlock filler (size_t n) { return juce::MemoryBlock (n, true); }
 
+    // The instance's VST3 component, through JUCE's typed access to a hosted plug-in.
+    Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
+    {
+        struct Visitor : juce::ExtensionsVisitor
+        {
+            Steinberg::Vst::IComponent* component = nullptr;
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        } visitor;
+        instance.getExtensions (visitor);
+        return visitor.component;
+    }
+
     struct Vst3StateTail : LoadedPlugin
     {
         void SetUp() override
@@ -78,7 +90,7 @@ namespace
             ASSERT_FALSE (HasFatalFailure());
             instance = createInstance();
             ASSERT_NE (instance, nullptr);
-            component = static_cast<Steinberg::Vst::IComponent*> (instance->getPlatformSpecificData());
+            component = componentOf (*instance);
             ASSERT_NE (component, nullptr);
             tempo = byName (*instance, "TEMPO");
             bypass = instance->getBypassParameter();
@@ -167,7 +179,7 @@ TEST_F (Vst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
     sourceTempo->setValueNotifyingHost (0.75f);
     source->getBypassParameter()->setValueNotifyingHost (1.0f);
     const auto sourceState = hostState (*source);
-    const auto sourceChunk = chunkOf (*static_cast<Steinberg::Vst::IComponent*> (source->getPlatformSpecificData()));
+    const auto sourceChunk = chunkOf (*componentOf (*source));
     const auto processorState = processorPart (sourceChunk);
     ASSERT_TRUE (joined (processorState, juceTail (true)) == sourceChunk) << "the source instance did not save its bypass flag";
 
@@ -181,7 +193,7 @@ TEST_F (Vst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
     // bypass flag as it was.
     auto fresh = createInstance();
     ASSERT_NE (fresh, nullptr);
-    const auto freshProcessorState = processorPart (chunkOf (*static_cast<Steinberg::Vst::IComponent*> (fresh->getPlatformSpecificData())));
+    const auto freshProcessorState = processorPart (chunkOf (*componentOf (*fresh)));
     restoreThroughHost (freshProcessorState);
     EXPECT_NEAR (tempo->getValue(), byName (*fresh, "TEMPO")->getValue(), 1.0e-6f);
     EXPECT_EQ (bypass->getValue(), 1.0f);
@@ -200,7 +212,7 @@ TEST_F (Vst3StateTail, DamagedTailRefusesTheWholeChunk)
     // processor shows in the state.
     auto fresh = createInstance();
     ASSERT_NE (fresh, nullptr);
-    const auto other = processorPart (chunkOf (*static_cast<Steinberg::Vst::IComponent*> (fresh->getPlatformSpecificData())));
+    const auto other = processorPart (chunkOf (*componentOf (*fresh)));
     ASSERT_GT (std::abs (byName (*fresh, "TEMPO")->getValue() - 0.25f), 1.0e-3f);
 
     const auto realTree = Bytes().text (privateId).count (1).text ("Bypass").count (1).byte (3).count (0).block();
