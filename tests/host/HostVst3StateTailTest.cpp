@@ -3,7 +3,8 @@
 // size as 64 bits and "JUCEPrivateData". A chunk whose tail is damaged, handed to the component's
 // own entry (IComponent::setState) and then restored as a host reopening a damaged session does, is
 // refused whole within a second, and the instance keeps the state it had. Real chunks, with and
-// without the tail, restore, the bypass flag with them, and the tail written is JUCE's own form.
+// without the tail and from a stream that answers in pieces, restore, the bypass flag with them,
+// and the tail written is JUCE's own form.
 
 #include "LoadedPlugin.h"
 #include "../support/HangWatch.h"
@@ -11,6 +12,7 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "public.sdk/source/common/memorystream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -81,6 +83,53 @@ namespace
         instance.getExtensions (visitor);
         return visitor.component;
     }
+
+    // A host's stream that tells its size (ISizeableStream, as Ardour's does; the SDK's
+    // MemoryStream does not) and hands over at most a given number of bytes per read.
+    class PiecemealStream : public Steinberg::IBStream, public Steinberg::ISizeableStream
+    {
+    public:
+        PiecemealStream (const juce::MemoryBlock& b, Steinberg::int32 piece) : block (b), pieceBytes (piece) {}
+
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+        {
+            QUERY_INTERFACE (iid, obj, Steinberg::FUnknown::iid, Steinberg::IBStream)
+            QUERY_INTERFACE (iid, obj, Steinberg::IBStream::iid, Steinberg::IBStream)
+            QUERY_INTERFACE (iid, obj, Steinberg::ISizeableStream::iid, Steinberg::ISizeableStream)
+            *obj = nullptr;
+            return Steinberg::kNoInterface;
+        }
+        Steinberg::uint32 PLUGIN_API addRef() override  { return ++references; }   // lives on the test's stack
+        Steinberg::uint32 PLUGIN_API release() override { return --references; }
+
+        Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
+        {
+            const auto n = (Steinberg::int32) std::min<Steinberg::int64> ({ numBytes, pieceBytes, (Steinberg::int64) block.getSize() - position });
+            std::memcpy (buffer, static_cast<const char*> (block.getData()) + position, (size_t) std::max (0, n));
+            position += std::max (0, n);
+            if (numBytesRead != nullptr)
+                *numBytesRead = std::max (0, n);
+            return Steinberg::kResultOk;
+        }
+        Steinberg::tresult PLUGIN_API write (void*, Steinberg::int32, Steinberg::int32*) override { return Steinberg::kResultFalse; }
+        Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
+        {
+            const auto base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : (Steinberg::int64) block.getSize();
+            position = juce::jlimit<Steinberg::int64> (0, (Steinberg::int64) block.getSize(), base + pos);
+            if (result != nullptr)
+                *result = position;
+            return Steinberg::kResultTrue;
+        }
+        Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override { if (pos != nullptr) *pos = position; return Steinberg::kResultTrue; }
+        Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override { size = (Steinberg::int64) block.getSize(); return Steinberg::kResultTrue; }
+        Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override { return Steinberg::kResultFalse; }
+
+    private:
+        const juce::MemoryBlock& block;
+        Steinberg::int64 pieceBytes;
+        Steinberg::int64 position = 0;
+        Steinberg::uint32 references = 1;
+    };
 
     struct Vst3StateTail : LoadedPlugin
     {
@@ -198,6 +247,13 @@ TEST_F (Vst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
     EXPECT_NEAR (tempo->getValue(), byName (*fresh, "TEMPO")->getValue(), 1.0e-6f);
     EXPECT_EQ (bypass->getValue(), 1.0f);
     EXPECT_TRUE (chunkOf (*component) == joined (freshProcessorState, juceTail (true)));
+
+    // A host whose stream tells its size and hands the chunk over in pieces: they are put together
+    // in order.
+    ASSERT_GT (sourceChunk.getSize(), 2000u);
+    PiecemealStream stream (sourceChunk, 1000);
+    component->setState (&stream);
+    EXPECT_TRUE (chunkOf (*component) == sourceChunk);
 }
 
 TEST_F (Vst3StateTail, DamagedTailRefusesTheWholeChunk)
