@@ -131,7 +131,7 @@ namespace
         Steinberg::uint32 references = 1;
     };
 
-    struct Vst3StateTail : LoadedPlugin
+    struct HostVst3StateTail : LoadedPlugin
     {
         void SetUp() override
         {
@@ -204,7 +204,7 @@ namespace
     };
 }
 
-TEST_F (Vst3StateTail, WrittenTailIsJucesOwnForm)
+TEST_F (HostVst3StateTail, WrittenTailIsJucesOwnForm)
 {
     for (const bool bypassed : { true, false })
     {
@@ -218,7 +218,7 @@ TEST_F (Vst3StateTail, WrittenTailIsJucesOwnForm)
     }
 }
 
-TEST_F (Vst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
+TEST_F (HostVst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
 {
     // Another instance's state: TEMPO moved and bypass on, saved by the plug-in itself.
     auto source = createInstance();
@@ -256,7 +256,7 @@ TEST_F (Vst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
     EXPECT_TRUE (chunkOf (*component) == sourceChunk);
 }
 
-TEST_F (Vst3StateTail, DamagedTailRefusesTheWholeChunk)
+TEST_F (HostVst3StateTail, DamagedTailRefusesTheWholeChunk)
 {
     tempo->setValueNotifyingHost (0.25f);
     bypass->setValueNotifyingHost (1.0f);
