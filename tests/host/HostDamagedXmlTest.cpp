@@ -35,19 +35,6 @@ namespace
         {
             return pluginBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
         }
-
-        // A host's block (the component's and the controller's chunks, in base64) with the
-        // component's chunk replaced by the plug-in block given.
-        static juce::MemoryBlock hostChunk (const juce::XmlElement& head, const juce::MemoryBlock& plugin)
-        {
-            juce::XmlElement changed (head);
-            auto* component = changed.getChildByName ("IComponent");
-            component->deleteAllTextElements();
-            component->addTextElement (plugin.toBase64Encoding());
-            juce::MemoryBlock chunk;
-            juce::AudioProcessor::copyXmlToBinary (changed, chunk);
-            return chunk;
-        }
     };
 }
 
@@ -93,7 +80,7 @@ TEST_F (HostDamagedXml, DamagedStateChunkRestoresNothing)
     ASSERT_NE (head->getChildByName ("IComponent"), nullptr);
 
     // The host's block with the component's chunk replaced by the plug-in block of a text.
-    auto hostChunk = [&head] (const juce::String& text) { return HostDamagedXml::hostChunk (*head, pluginBlock (text)); };
+    auto hostChunk = [&head] (const juce::String& text) { return withComponentChunk (*head, pluginBlock (text)); };
 
     for (const auto& c : damagedXml ("TALV_OSKA"))
     {
@@ -135,7 +122,7 @@ TEST_F (HostDamagedXml, HeavyStateChunksRestoreWithinBounds)
 
     for (const auto& c : heavyXml ("TALV_OSKA", "<PARAM id=\"tempo\" value=\"%\"/>", 1 << 20))
     {
-        const auto chunk = hostChunk (*head, pluginBlock (c.text.data(), c.text.size()));
+        const auto chunk = withComponentChunk (*head, pluginBlock (c.text.data(), c.text.size()));
         {
             HangWatch watch ("restoring a heavy state chunk through the VST3 interface: " + c.what);
             instance->setStateInformation (chunk.getData(), (int) chunk.getSize());

@@ -8,9 +8,8 @@
 
 #include "LoadedPlugin.h"
 #include "../support/HangWatch.h"
+#include "../support/Vst3Component.h"
 
-#include "pluginterfaces/vst/ivstcomponent.h"
-#include "public.sdk/source/common/memorystream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,18 +71,6 @@ namespace
 
     juce::MemoryBlock filler (size_t n) { return juce::MemoryBlock (n, true); }
 
-    // The instance's VST3 component, through JUCE's typed access to a hosted plug-in.
-    Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
-    {
-        struct Visitor : juce::ExtensionsVisitor
-        {
-            Steinberg::Vst::IComponent* component = nullptr;
-            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        } visitor;
-        instance.getExtensions (visitor);
-        return visitor.component;
-    }
-
     // A host's stream that tells its size (ISizeableStream, as Ardour's does; the SDK's
     // MemoryStream does not) and hands over at most a given number of bytes per read.
     class PiecemealStream : public Steinberg::IBStream, public Steinberg::ISizeableStream
@@ -139,7 +126,7 @@ namespace
             ASSERT_FALSE (HasFatalFailure());
             instance = createInstance();
             ASSERT_NE (instance, nullptr);
-            component = componentOf (*instance);
+            component = vst3::componentOf (*instance);
             ASSERT_NE (component, nullptr);
             tempo = byName (*instance, "TEMPO");
             bypass = instance->getBypassParameter();
@@ -153,18 +140,9 @@ namespace
             LoadedPlugin::TearDown();
         }
 
-        static juce::MemoryBlock chunkOf (Steinberg::Vst::IComponent& c)
-        {
-            Steinberg::MemoryStream stream;
-            if (c.getState (&stream) != Steinberg::kResultOk)
-                return {};
-            return { stream.getData(), (size_t) stream.getSize() };
-        }
-
         void restoreChunk (const juce::MemoryBlock& chunk)
         {
-            Steinberg::MemoryStream stream (const_cast<void*> (chunk.getData()), (Steinberg::TSize) chunk.getSize());
-            component->setState (&stream);
+            vst3::restore (*component, chunk.getData(), chunk.getSize());
         }
 
         // The whole state as the host saves it (the component's and the controller's chunks).
@@ -181,12 +159,8 @@ namespace
             const auto saved = hostState (*instance);
             auto head = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
             ASSERT_NE (head, nullptr);
-            auto* entry = head->getChildByName ("IComponent");
-            ASSERT_NE (entry, nullptr);
-            entry->deleteAllTextElements();
-            entry->addTextElement (chunk.toBase64Encoding());
-            juce::MemoryBlock changed;
-            juce::AudioProcessor::copyXmlToBinary (*head, changed);
+            ASSERT_NE (head->getChildByName ("IComponent"), nullptr);
+            const auto changed = withComponentChunk (*head, chunk);
             instance->setStateInformation (changed.getData(), (int) changed.getSize());
         }
 
@@ -210,7 +184,7 @@ TEST_F (HostVst3StateTail, WrittenTailIsJucesOwnForm)
     {
         bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
         hostState (*instance);   // hands the value to the plug-in, as a host's save does
-        const auto chunk = chunkOf (*component);
+        const auto chunk = vst3::chunkOf (*component);
         const auto tail = juceTail (bypassed);
         ASSERT_GT (chunk.getSize(), tail.getSize());
         EXPECT_TRUE (juce::MemoryBlock (static_cast<const char*> (chunk.getData()) + chunk.getSize() - tail.getSize(), tail.getSize()) == tail)
@@ -228,7 +202,7 @@ TEST_F (HostVst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
     sourceTempo->setValueNotifyingHost (0.75f);
     source->getBypassParameter()->setValueNotifyingHost (1.0f);
     const auto sourceState = hostState (*source);
-    const auto sourceChunk = chunkOf (*componentOf (*source));
+    const auto sourceChunk = vst3::chunkOf (*vst3::componentOf (*source));
     const auto processorState = processorPart (sourceChunk);
     ASSERT_TRUE (joined (processorState, juceTail (true)) == sourceChunk) << "the source instance did not save its bypass flag";
 
@@ -236,24 +210,24 @@ TEST_F (HostVst3StateTail, RealChunksRestoreWithAndWithoutTheTail)
     instance->setStateInformation (sourceState.getData(), (int) sourceState.getSize());
     EXPECT_NEAR (tempo->getValue(), sourceTempo->getValue(), 1.0e-6f);
     EXPECT_EQ (bypass->getValue(), 1.0f);
-    EXPECT_TRUE (chunkOf (*component) == sourceChunk);
+    EXPECT_TRUE (vst3::chunkOf (*component) == sourceChunk);
 
     // A chunk without any tail (the processor's state alone) restores that state and leaves the
     // bypass flag as it was.
     auto fresh = createInstance();
     ASSERT_NE (fresh, nullptr);
-    const auto freshProcessorState = processorPart (chunkOf (*componentOf (*fresh)));
+    const auto freshProcessorState = processorPart (vst3::chunkOf (*vst3::componentOf (*fresh)));
     restoreThroughHost (freshProcessorState);
     EXPECT_NEAR (tempo->getValue(), byName (*fresh, "TEMPO")->getValue(), 1.0e-6f);
     EXPECT_EQ (bypass->getValue(), 1.0f);
-    EXPECT_TRUE (chunkOf (*component) == joined (freshProcessorState, juceTail (true)));
+    EXPECT_TRUE (vst3::chunkOf (*component) == joined (freshProcessorState, juceTail (true)));
 
     // A host whose stream tells its size and hands the chunk over in pieces: they are put together
     // in order.
     ASSERT_GT (sourceChunk.getSize(), 2000u);
     PiecemealStream stream (sourceChunk, 1000);
     component->setState (&stream);
-    EXPECT_TRUE (chunkOf (*component) == sourceChunk);
+    EXPECT_TRUE (vst3::chunkOf (*component) == sourceChunk);
 }
 
 TEST_F (HostVst3StateTail, DamagedTailRefusesTheWholeChunk)
@@ -261,14 +235,14 @@ TEST_F (HostVst3StateTail, DamagedTailRefusesTheWholeChunk)
     tempo->setValueNotifyingHost (0.25f);
     bypass->setValueNotifyingHost (1.0f);
     const auto before = hostState (*instance);   // also hands the values to the plug-in
-    const auto chunkBefore = chunkOf (*component);
+    const auto chunkBefore = vst3::chunkOf (*component);
     ASSERT_GT (chunkBefore.getSize(), juceTail (true).getSize());
 
     // A processor state that would move TEMPO back, from a fresh instance: a chunk that reaches the
     // processor shows in the state.
     auto fresh = createInstance();
     ASSERT_NE (fresh, nullptr);
-    const auto other = processorPart (chunkOf (*componentOf (*fresh)));
+    const auto other = processorPart (vst3::chunkOf (*vst3::componentOf (*fresh)));
     ASSERT_GT (std::abs (byName (*fresh, "TEMPO")->getValue() - 0.25f), 1.0e-3f);
 
     const auto realTree = Bytes().text (privateId).count (1).text ("Bypass").count (1).byte (3).count (0).block();
@@ -324,7 +298,7 @@ TEST_F (HostVst3StateTail, DamagedTailRefusesTheWholeChunk)
             HangWatch watch (std::string ("IComponent::setState with ") + c.what, std::chrono::seconds (1));
             restoreChunk (chunk);
         }
-        EXPECT_TRUE (chunkOf (*component) == chunkBefore) << c.what;
+        EXPECT_TRUE (vst3::chunkOf (*component) == chunkBefore) << c.what;
 
         // As a host reopening a session: the component's chunk, then the controller told, so the
         // host's parameter values are the plug-in's again. (JUCE's hosting itself takes about a
@@ -341,5 +315,5 @@ TEST_F (HostVst3StateTail, DamagedTailRefusesTheWholeChunk)
     // The same entry takes the same processor state with a sound section: TEMPO moves back and the
     // bypass flag is cleared.
     restoreChunk (joined (other, realSection));
-    EXPECT_TRUE (chunkOf (*component) == joined (other, juceTail (false)));
+    EXPECT_TRUE (vst3::chunkOf (*component) == joined (other, juceTail (false)));
 }
