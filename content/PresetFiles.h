@@ -1,16 +1,17 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "content/StateText.h"
 
 // Where user presets and the sibling product's presets live: the Music folder, then "Quenlaw",
 // the product's name and "Presets". Neither folder is created here.
 juce::File userPresetFolder();
 juce::File morvatekPresetFolder();
 
-// Preset files come from outside: larger files are refused unread. A user preset holds a whole
-// state (ringer clips can be long), a sibling preset only harp values and lanes.
-constexpr juce::int64 maxUserPresetBytes = 64 * 1024 * 1024;
-constexpr juce::int64 maxMorvatekPresetBytes = 4 * 1024 * 1024;
+// Preset files come from outside: larger files are refused unread. A user preset holds a state
+// without its MIDI parts (the largest the program writes is well under maxStateBytes); a sibling
+// preset holds less (69 harp values and the lanes, a few kilobytes) and gets the same room.
+constexpr juce::int64 maxUserPresetBytes = maxStateBytes;
+constexpr juce::int64 maxMorvatekPresetBytes = maxStateBytes;
 
 // The most files of one kind the preset menu lists, so that their item ids stay inside their range.
 constexpr int maxListedPresetFiles = 1999;

@@ -1,34 +1,55 @@
 #include "content/PropertiesXml.h"
-#include "content/SafeXml.h"
+#include "content/XmlWriter.h"
 
-bool readPropertiesXml (const juce::File& file, juce::int64 maxBytes, juce::StringPairArray& into)
+#include <unordered_map>
+
+void acceptPropertiesFile (XmlSchema& schema, std::initializer_list<int> valueElements)
 {
-    auto xml = readXmlFileSafely (file, maxBytes);
-    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
-        return false;
+    const auto value = schema.element ("VALUE", { "name", "val" }, valueElements);
+    schema.accept (schema.element ("PROPERTIES", {}, { value }));
+}
 
+std::optional<std::vector<StoredProperty>> readPropertiesXml (const juce::File& file, const XmlSchema& schema)
+{
+    const auto xml = readXmlFileSafely (file, schema);
+    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
+        return std::nullopt;
+
+    std::vector<StoredProperty> values;
+    std::unordered_map<juce::String, size_t> index;
     for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
     {
         const auto name = e->getStringAttribute ("name");
-        if (name.isNotEmpty())
-            into.set (name, e->getFirstChildElement() != nullptr
-                                ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                : e->getStringAttribute ("val"));
+        if (name.isEmpty())
+            continue;
+
+        StoredProperty p { name, {}, {} };
+        if (auto* child = e->getFirstChildElement())
+            p.element = std::make_shared<juce::XmlElement> (*child);
+        else
+            p.text = e->getStringAttribute ("val");
+
+        const auto [at, added] = index.emplace (name, values.size());
+        if (added)
+            values.push_back (std::move (p));
+        else
+            values[at->second] = std::move (p);
     }
-    return true;
+    return values;
 }
 
-bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values)
+bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const XmlSchema* valueSchema)
 {
     juce::XmlElement doc ("PROPERTIES");
     for (int i = 0; i < values.size(); ++i)
     {
         auto* e = doc.createNewChildElement ("VALUE");
         e->setAttribute ("name", values.getAllKeys()[i]);
-        if (auto child = parseXmlSafely (values.getAllValues()[i]))
+        const auto& value = values.getAllValues()[i];
+        if (auto child = valueSchema != nullptr ? parseXmlSafely (value, *valueSchema) : nullptr)
             e->addChildElement (child.release());
         else
-            e->setAttribute ("val", values.getAllValues()[i]);
+            e->setAttribute ("val", value);
     }
-    return file != juce::File() && file.getParentDirectory().createDirectory().wasOk() && doc.writeTo (file, {});
+    return writeXmlFile (file, doc);
 }

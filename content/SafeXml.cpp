@@ -29,8 +29,8 @@ namespace
 
     // Copies the text, writing references to control characters as references to their stand-ins.
     // Comments, CDATA sections and processing instructions are copied as they are (a reference is
-    // no reference there). Linear in the length of the text; anything it does not recognise is
-    // copied unchanged and judged by the parser.
+    // no reference there). One pass over the text; anything it does not recognise is copied
+    // unchanged and judged by the parser.
     std::string withStandIns (const char* p, const char* end)
     {
         std::string out;
@@ -74,58 +74,64 @@ namespace
                 }
                 if (digits > 0 && digits <= 8 && q < end && *q == ';' && isRefusedByXml (code))
                 {
-                    out += "&#x";
-                    out += juce::String::toHexString ((int) standInFor (code)).toStdString();
-                    out += ';';
+                    // "&#x10ffNN;": the stand-ins all lie in U+10FF00 .. U+10FF21.
+                    const auto low = standInFor (code) & 0xff;
+                    const char reference[] = { '&', '#', 'x', '1', '0', 'f', 'f', "0123456789abcdef"[low >> 4],
+                                               "0123456789abcdef"[low & 15], ';' };
+                    out.append (reference, sizeof (reference));
                     p = q + 1;
                     continue;
                 }
             }
-            out += *p++;
+            // Plain text up to the next markup or reference, copied at once.
+            const char* next = p + 1;
+            while (next < end && *next != '<' && *next != '&')
+                ++next;
+            out.append (p, (size_t) (next - p));
+            p = next;
         }
         return out;
     }
 
-    // Turns the stand-ins back into the characters they stand for.
+    // Turns the stand-ins back into the characters they stand for, in one pass.
     juce::String fromParser (const char* s, size_t n)
     {
         // U+10FF00 .. U+10FF21 in UTF-8: F4 8F BC 80 .. F4 8F BC A1.
-        std::string text (s, n);
-        if (text.find ("\xf4\x8f\xbc") == std::string::npos)
+        const auto* end = s + n;
+        const auto* first = static_cast<const char*> (std::memchr (s, '\xf4', n));
+        if (first == nullptr)
             return juce::String::fromUTF8 (s, (int) n);
 
-        juce::String result;
-        size_t start = 0;
-        for (size_t i = 0; i + 3 < text.size();)
+        std::string text (s, first);
+        text.reserve (n);
+        for (const char* p = first; p < end;)
         {
-            const auto last = (unsigned char) text[i + 3];
-            if (text.compare (i, 3, "\xf4\x8f\xbc") == 0 && last >= 0x80 && last <= 0xa1)
+            const auto last = p + 3 < end ? (unsigned char) p[3] : 0;
+            if (p + 3 < end && std::memcmp (p, "\xf4\x8f\xbc", 3) == 0 && last >= 0x80 && last <= 0xa1)
             {
-                result += juce::String::fromUTF8 (text.data() + start, (int) (i - start));
                 const int index = last - 0x80;
-                result += juce::String::charToString ((juce::juce_wchar) (index < 0x20 ? index : 0xfffe + index - 0x20));
-                i += 4;
-                start = i;
+                if (index < 0x20)
+                    text += (char) index;
+                else
+                    text += index == 0x20 ? "\xef\xbf\xbe" : "\xef\xbf\xbf";   // U+FFFE, U+FFFF
+                p += 4;
             }
             else
             {
-                ++i;
+                text += *p++;
             }
         }
-        result += juce::String::fromUTF8 (text.data() + start, (int) (text.size() - start));
-        return result;
+        return juce::String::fromUTF8 (text.data(), (int) text.size());
     }
 
-    // Builds the juce::XmlElement tree from expat's callbacks.
+    // Builds the juce::XmlElement tree from expat's callbacks, keeping what the schema names.
     class TreeBuilder
     {
     public:
-        explicit TreeBuilder (XML_Parser p) : parser (p)
+        TreeBuilder (XML_Parser p, const XmlSchema& s) : parser (p), schema (s)
         {
             XML_SetUserData (parser, this);
             XML_SetElementHandler (parser, &TreeBuilder::onStart, &TreeBuilder::onEnd);
-            XML_SetCharacterDataHandler (parser, &TreeBuilder::onText);
-            XML_SetCdataSectionHandler (parser, &TreeBuilder::onCdataStart, &TreeBuilder::onCdataEnd);
             XML_SetProcessingInstructionHandler (parser, &TreeBuilder::onInstruction);
             XML_SetStartDoctypeDeclHandler (parser, &TreeBuilder::onDoctype);
             XML_SetEntityDeclHandler (parser, &TreeBuilder::onEntity);
@@ -137,33 +143,24 @@ namespace
     private:
         struct Open
         {
+            const XmlSchema::Rule* rule;
             std::unique_ptr<juce::XmlElement> element;
             std::vector<std::unique_ptr<juce::XmlElement>> children;
         };
 
         XML_Parser parser;
+        const XmlSchema& schema;
         std::vector<Open> open;
         std::unique_ptr<juce::XmlElement> root;
-        std::string text;   // character data since the last markup that ends a text element
-        bool inCdata = false;
+        int depth = 0;
+        int skipping = 0;        // levels inside an element that is not kept
+        int elements = 0, attributes = 0;
         bool refused = false;
 
         void refuse()
         {
             refused = true;
             XML_StopParser (parser, XML_FALSE);
-        }
-
-        // Text made only of white space is dropped, as juce::XmlDocument does by default.
-        void endText()
-        {
-            if (! text.empty() && ! open.empty())
-            {
-                auto t = fromParser (text.data(), text.size());
-                if (t.containsNonWhitespaceChars())
-                    open.back().children.emplace_back (juce::XmlElement::createTextElement (t));
-            }
-            text.clear();
         }
 
         static TreeBuilder& self (void* data) { return *static_cast<TreeBuilder*> (data); }
@@ -173,30 +170,71 @@ namespace
             auto& b = self (data);
             if (b.refused)
                 return;
-            b.endText();
 
             int count = 0;
             while (atts[count * 2] != nullptr)
                 ++count;
-            if ((int) b.open.size() >= maxXmlDepth || count > maxXmlAttributes)
+            b.attributes += count;
+            if (++b.elements > b.schema.limits.maxElements || b.attributes > b.schema.limits.maxAttributes
+                || ++b.depth > maxXmlDepth)
             {
                 b.refuse();
                 return;
             }
 
-            auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+            if (b.skipping > 0)
+            {
+                ++b.skipping;
+                return;
+            }
+
+            const bool isDocument = b.open.empty();
+            const auto* rule = b.schema.match (isDocument ? b.schema.documentRules() : b.open.back().rule->children, name);
+            if (rule != nullptr && ! rule->required.empty())
+            {
+                bool present = false;
+                for (int i = 0; i < count && ! present; ++i)
+                    present = rule->required == atts[i * 2];
+                if (! present)
+                    rule = nullptr;
+            }
+            if (rule == nullptr)
+            {
+                if (isDocument)
+                    b.refuse();
+                else
+                    b.skipping = 1;
+                return;
+            }
+
+            auto element = std::make_unique<juce::XmlElement> (rule->keptAs);
             for (int i = 0; i < count; ++i)
-                element->setAttribute (juce::Identifier (juce::String::fromUTF8 (atts[i * 2])),
-                                       fromParser (atts[i * 2 + 1], std::strlen (atts[i * 2 + 1])));
-            b.open.push_back ({ std::move (element), {} });
+            {
+                for (size_t k = 0; k < rule->attributeNames.size(); ++k)
+                {
+                    if (rule->attributeNames[k] == atts[i * 2])
+                    {
+                        element->setAttribute (rule->attributeIds[k], fromParser (atts[i * 2 + 1], std::strlen (atts[i * 2 + 1])));
+                        break;
+                    }
+                }
+            }
+            b.open.push_back ({ rule, std::move (element), {} });
         }
 
         static void XMLCALL onEnd (void* data, const XML_Char*)
         {
             auto& b = self (data);
-            if (b.refused || b.open.empty())
+            if (b.refused)
                 return;
-            b.endText();
+            --b.depth;
+            if (b.skipping > 0)
+            {
+                --b.skipping;
+                return;
+            }
+            if (b.open.empty())
+                return;
 
             auto finished = std::move (b.open.back());
             b.open.pop_back();
@@ -210,37 +248,13 @@ namespace
                 b.open.back().children.push_back (std::move (finished.element));
         }
 
-        static void XMLCALL onText (void* data, const XML_Char* s, int length)
-        {
-            auto& b = self (data);
-            if (! b.refused && length > 0)
-                b.text.append (s, (size_t) length);
-        }
-
-        static void XMLCALL onCdataStart (void* data)
-        {
-            auto& b = self (data);
-            b.endText();
-            b.inCdata = true;
-        }
-
-        // A CDATA section is a text element of its own, even when empty or white space.
-        static void XMLCALL onCdataEnd (void* data)
-        {
-            auto& b = self (data);
-            if (! b.refused && ! b.open.empty())
-                b.open.back().children.emplace_back (juce::XmlElement::createTextElement (fromParser (b.text.data(), b.text.size())));
-            b.text.clear();
-            b.inCdata = false;
-        }
-
         // Before or after the document element an instruction is passed over; inside it (where
         // juce::XmlDocument could loop for ever on one, so no file of ours holds one) the text is
         // refused, as it always was.
         static void XMLCALL onInstruction (void* data, const XML_Char*, const XML_Char*)
         {
             auto& b = self (data);
-            if (! b.open.empty())
+            if (b.depth > 0)
                 b.refuse();
         }
 
@@ -257,9 +271,65 @@ namespace
     };
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlSafely (const char* utf8, size_t numBytes)
+XmlSchema::XmlSchema (Limits l) : limits (l) {}
+
+int XmlSchema::add (Rule r, std::initializer_list<int> children)
 {
-    if (utf8 == nullptr || numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max() - 16)
+    r.children.assign (children.begin(), children.end());
+    for (const auto& name : r.attributeNames)
+        r.attributeIds.emplace_back (juce::String::fromUTF8 (name.c_str()));
+    rules.push_back (std::move (r));
+    return (int) rules.size() - 1;
+}
+
+int XmlSchema::element (const char* tag, const std::vector<std::string>& attributes, std::initializer_list<int> children)
+{
+    Rule r;
+    r.tag = tag;
+    r.keptAs = juce::Identifier (tag);
+    r.attributeNames = attributes;
+    return add (std::move (r), children);
+}
+
+int XmlSchema::element (const char* tag, std::initializer_list<const char*> attributes, std::initializer_list<int> children)
+{
+    return element (tag, std::vector<std::string> (attributes.begin(), attributes.end()), children);
+}
+
+int XmlSchema::anyElement (const char* keptAs, std::initializer_list<const char*> attributes, const char* required,
+                           std::initializer_list<int> children)
+{
+    Rule r;
+    r.keptAs = juce::Identifier (keptAs);
+    r.attributeNames.assign (attributes.begin(), attributes.end());
+    if (required != nullptr)
+        r.required = required;
+    return add (std::move (r), children);
+}
+
+void XmlSchema::accept (int rule)
+{
+    roots.push_back (rule);
+}
+
+const XmlSchema::Rule* XmlSchema::match (const std::vector<int>& among, const char* tag) const
+{
+    const Rule* any = nullptr;
+    for (const int i : among)
+    {
+        const auto& r = rules[(size_t) i];
+        if (r.tag.empty())
+            any = &r;
+        else if (r.tag == tag)
+            return &r;
+    }
+    return any;
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlSafely (const char* utf8, size_t numBytes, const XmlSchema& schema)
+{
+    if (utf8 == nullptr || numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max() - 16
+        || (juce::int64) numBytes > schema.limits.maxBytes)
         return {};
     if (numBytes >= 3 && juce::CharPointer_UTF8::isByteOrderMark (utf8))
     {
@@ -280,7 +350,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const char* utf8, size_t numBy
 
     std::unique_ptr<juce::XmlElement> result;
     {
-        TreeBuilder builder (parser);
+        TreeBuilder builder (parser, schema);
         if (XML_Parse (parser, text.data(), (int) text.size(), XML_TRUE) == XML_STATUS_OK)
             result = builder.takeResult();
     }
@@ -288,9 +358,9 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const char* utf8, size_t numBy
     return result;
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text, const XmlSchema& schema)
 {
-    return parseXmlSafely (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return parseXmlSafely (text.toRawUTF8(), text.getNumBytesAsUTF8(), schema);
 }
 
 static bool isRegularFile (const juce::File& file)
@@ -300,10 +370,10 @@ static bool isRegularFile (const juce::File& file)
     return ! error && std::filesystem::is_regular_file (status);
 }
 
-std::unique_ptr<juce::XmlElement> readXmlFileSafely (const juce::File& file, juce::int64 maxBytes)
+std::unique_ptr<juce::XmlElement> readXmlFileSafely (const juce::File& file, const XmlSchema& schema)
 {
     // Beyond this, text validation and the parser's int-sized lengths would not hold.
-    maxBytes = juce::jmin (maxBytes, (juce::int64) std::numeric_limits<int>::max() - 16);
+    const auto maxBytes = juce::jmin (schema.limits.maxBytes, (juce::int64) std::numeric_limits<int>::max() - 16);
 
     // Only regular files: opening a pipe or a device could block or never end.
     if (maxBytes <= 0 || ! isRegularFile (file) || file.getSize() > maxBytes)
@@ -319,5 +389,5 @@ std::unique_ptr<juce::XmlElement> readXmlFileSafely (const juce::File& file, juc
     if (got > maxBytes || in.getStatus().failed())
         return {};
 
-    return parseXmlSafely (static_cast<const char*> (data.getData()), (size_t) got);
+    return parseXmlSafely (static_cast<const char*> (data.getData()), (size_t) got, schema);
 }

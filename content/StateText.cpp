@@ -1,6 +1,8 @@
 #include "content/StateText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -11,13 +13,41 @@ namespace
         return std::isfinite (d) ? d : fallback;
     }
 
-    // The pieces between single spaces, empty ones included, in one pass over the text
-    // (indexing a UTF-8 string by character walks it from the start each time).
-    juce::StringArray splitAtSpaces (const juce::String& text)
+    // Calls use (piece) for each piece of the text between single separators, empty ones
+    // included, in order, until it returns false. One pass over the text's bytes (indexing a
+    // UTF-8 string by character walks it from the start each time); the separators are ASCII, so
+    // no piece splits a character.
+    template <typename Use>
+    void forEachPiece (const juce::String& text, char separator, Use&& use)
     {
-        juce::StringArray pieces;
-        pieces.addTokens (text, " ", "");
-        return pieces;
+        const char* p = text.toRawUTF8();
+        if (*p == 0)
+            return;
+        for (;;)
+        {
+            const char* end = std::strchr (p, separator);
+            const juce::String piece = juce::String::fromUTF8 (p, (int) (end != nullptr ? end - p : (ptrdiff_t) std::strlen (p)));
+            if (! use (piece) || end == nullptr)
+                return;
+            p = end + 1;
+        }
+    }
+
+    // The same without making a string of the piece, for pieces that are mostly passed over.
+    template <typename Use>
+    void forEachRawPiece (const juce::String& text, char separator, Use&& use)
+    {
+        const char* p = text.toRawUTF8();
+        if (*p == 0)
+            return;
+        for (;;)
+        {
+            const char* end = std::strchr (p, separator);
+            const char* pieceEnd = end != nullptr ? end : p + std::strlen (p);
+            if (! use (p, pieceEnd) || end == nullptr)
+                return;
+            p = end + 1;
+        }
     }
 
     bool readBool (const juce::var& v, bool fallback)
@@ -28,12 +58,15 @@ namespace
     }
 }
 
-std::vector<int> parseNoteList (const juce::String& text)
+std::vector<int> parseNoteList (const juce::String& text, size_t maxNotes)
 {
     std::vector<int> notes;
-    for (const auto& piece : splitAtSpaces (text))
+    forEachPiece (text, ' ', [&] (const juce::String& piece)
+    {
         if (piece.isNotEmpty())
             notes.push_back (juce::jlimit (0, 127, piece.getIntValue()));
+        return notes.size() < maxNotes;
+    });
     return notes;
 }
 
@@ -129,23 +162,15 @@ void readMaterial (const juce::ValueTree& tree, Held& held)
     auto& m = held.material;
 
     m.town.clear();
-    const auto town = tree.getProperty ("town").toString();
-    if (town.isNotEmpty())
+    forEachPiece (tree.getProperty ("town").toString(), '|', [&m] (const juce::String& chord)
     {
-        int start = 0;
-        for (;;)
-        {
-            const int bar = town.indexOfChar (start, '|');
-            m.town.push_back (parseNoteList (bar < 0 ? town.substring (start) : town.substring (start, bar)));
-            if (bar < 0)
-                break;
-            start = bar + 1;
-        }
-    }
+        m.town.push_back (parseNoteList (chord, maxStoredChordNotes));
+        return m.town.size() < (size_t) maxStoredTownChords;
+    });
 
-    m.bells = parseNoteList (tree.getProperty ("bells").toString());
+    m.bells = parseNoteList (tree.getProperty ("bells").toString(), maxStoredBells);
     held.townFromClip = readBool (tree.getProperty ("townFromClip"), false);
-    held.clip = tree.getProperty ("clip").toString();
+    held.clip = tree.getProperty ("clip").toString().substring (0, maxStoredNameLength);
 
     for (int r = 0; r < 4; ++r)
     {
@@ -153,9 +178,10 @@ void readMaterial (const juce::ValueTree& tree, Held& held)
 
         auto& card = m.cards[r];
         card = Card {};
-        const auto text = tree.getProperty ("card" + letter).toString();
+        const auto whole = tree.getProperty ("card" + letter).toString();
         const auto lengthVar = tree.getProperty ("cardLength" + letter);
-        const int length = lengthVar.isVoid() ? text.length() : lengthVar.toString().getIntValue();
+        const int length = lengthVar.isVoid() ? whole.length() : lengthVar.toString().getIntValue();
+        const auto text = whole.substring (0, 32);
         card.length = juce::jlimit (1, 32, length);
         // Steps past the card's length are not saved, so they are not read either.
         for (int i = 0; i < card.length && i < text.length(); ++i)
@@ -166,14 +192,12 @@ void readMaterial (const juce::ValueTree& tree, Held& held)
 
         auto& clip = m.ringerClips[r];
         clip.notes.clear();
-        for (const auto& piece : splitAtSpaces (tree.getProperty ("ringerClip" + letter).toString()))
+        forEachRawPiece (tree.getProperty ("ringerClip" + letter).toString(), ' ', [&clip] (const char* b, const char* e)
         {
-            if (clip.notes.size() >= 512)
-                break;
+            if (std::count (b, e, ':') != 3)
+                return true;
             juce::StringArray parts;
-            parts.addTokens (piece, ":", "");
-            if (piece.isEmpty() || parts.size() != 4)
-                continue;
+            parts.addTokens (juce::String::fromUTF8 (b, (int) (e - b)), ":", "");
 
             ClipNote n;
             // Starts and lengths from outside are kept finite, non-negative and of sane size.
@@ -183,15 +207,39 @@ void readMaterial (const juce::ValueTree& tree, Held& held)
             n.note = juce::jlimit (0, 127, parts[2].getIntValue());
             n.velocity = juce::jlimit (1, 127, parts[3].getIntValue());
             clip.notes.push_back (n);
-        }
+            return clip.notes.size() < 512;
+        });
 
         clip.beats = finiteOr (tree.getProperty ("ringerClipBeats" + letter).toString(), 0.0);
     }
 
     m.myTouch.clear();
-    for (auto c : tree.getProperty ("myTouch").toString().toUpperCase())
+    const auto touch = tree.getProperty ("myTouch").toString();
+    for (auto p = touch.getCharPointer(); ! p.isEmpty() && m.myTouch.size() < (size_t) maxStoredTouchLetters;)
+    {
+        const auto c = juce::CharacterFunctions::toUpperCase (p.getAndAdvance());
         if (c == 'P' || c == 'B' || c == 'S')
             m.myTouch.push_back ((char) c);
+    }
+}
+
+std::vector<std::string> materialAttributeNames()
+{
+    std::vector<std::string> names { "town", "bells", "townFromClip", "clip" };
+    for (const auto* letter : { "A", "B", "C", "D" })
+        for (const auto* key : { "card", "cardLength", "ringerClip", "ringerClipBeats" })
+            names.push_back (std::string (key) + letter);
+    names.push_back ("myTouch");
+    return names;
+}
+
+std::vector<std::string> harpAttributeNames()
+{
+    std::vector<std::string> names;
+    for (int k = 0; k < talv::morvatek::kLaneCount; ++k)
+        names.push_back ("lane" + std::to_string (k));
+    names.push_back ("clip");
+    return names;
 }
 
 juce::ValueTree writeHarp (const Held& held)
@@ -223,16 +271,16 @@ void readHarp (const juce::ValueTree& tree, Held& held)
     for (int k = 0; k < talv::morvatek::kLaneCount; ++k)
     {
         const auto& range = talv::morvatek::laneRange (k);
-        const auto pieces = splitAtSpaces (tree.getProperty ("lane" + juce::String (k)).toString());
-        for (int s = 0; s < juce::jmin (pieces.size(), talv::morvatek::kLaneSteps); ++s)
+        int s = 0;
+        forEachPiece (tree.getProperty ("lane" + juce::String (k)).toString(), ' ', [&] (const juce::String& piece)
         {
             // A non-finite value reads as missing: the step keeps its default.
-            const double d = pieces[s].getDoubleValue();
-            if (! std::isfinite (d))
-                continue;
-            held.lanes.lane[k][s] = (float) juce::jlimit ((double) range.min, (double) range.max, toFourDecimals (d));
-        }
+            const double d = piece.getDoubleValue();
+            if (std::isfinite (d))
+                held.lanes.lane[k][s] = (float) juce::jlimit ((double) range.min, (double) range.max, toFourDecimals (d));
+            return ++s < talv::morvatek::kLaneSteps;
+        });
     }
 
-    held.harpClip = tree.getProperty ("clip").toString();
+    held.harpClip = tree.getProperty ("clip").toString().substring (0, maxStoredNameLength);
 }

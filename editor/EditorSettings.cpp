@@ -83,15 +83,36 @@ juce::File EditorSettings::earlierSettingsFile()
    #endif
 }
 
+// The file as the editor reads it: its six keys, each a plain "val" text. A full file is a few
+// hundred bytes.
+const XmlSchema& EditorSettings::schema()
+{
+    static const XmlSchema s = []
+    {
+        XmlSchema x ({ maxFileBytes, 256, 1024 });
+        acceptPropertiesFile (x);
+        return x;
+    }();
+    return s;
+}
+
 EditorSettings::EditorSettings()
 {
     // An unreadable file gives the defaults and stays as it is until the next write replaces it.
     const auto file = settingsFile();
     const auto earlier = earlierSettingsFile();
+    std::optional<std::vector<StoredProperty>> read;
     if (file.exists())
-        readPropertiesXml (file, maxFileBytes, values);
+        read = readPropertiesXml (file, schema());
     else if (earlier != juce::File() && earlier.existsAsFile())
-        readPropertiesXml (earlier, maxFileBytes, values);
+        read = readPropertiesXml (earlier, schema());
+
+    static const char* const keys[] = { "skin", "scale", "harpView", "harpPage", "random", "reset" };
+    if (read.has_value())
+        for (const auto& p : *read)
+            for (const auto* key : keys)
+                if (p.key == key)
+                    values.set (p.key, p.text);
 }
 
 EditorSettings::~EditorSettings() = default;
@@ -154,7 +175,7 @@ void EditorSettings::setValue (const juce::String& key, const juce::String& valu
     if (values.containsKey (key) && values[key] == value)
         return;
     values.set (key, value);
-    writePropertiesXml (settingsFile(), values);
+    writePropertiesXml (settingsFile(), values, nullptr);
 }
 
 void EditorSettings::setSkin (int skin)          { setValue ("skin", juce::String (skin == 0 ? 0 : 1)); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "content/SafeXml.h"
 
 // The editor settings file ("skin", "scale", "harpView", "harpPage", "random", "reset"): one
 // object for the whole process, shared by every open editor through
@@ -15,11 +15,12 @@
 // The file comes from outside: it is read with the safe XML reader (content/SafeXml) in the
 // form juce::PropertiesFile stores as XML, and used only when it is a small, well-formed
 // PROPERTIES document; anything else (damaged XML, a huge file, JUCE's binary form) counts as
-// unreadable and gives the defaults. An unreadable file is left as it is: only the next write
-// replaces it. A value of the wrong type or out of range reads as its default or is clamped;
-// every writer saves at once, in juce::PropertiesFile's XML form. No byte of the file, nor any
-// value read from it, reaches juce::XmlDocument (juce::PropertiesFile would parse the file,
-// and every value again when it saves).
+// unreadable and gives the defaults. Only the six keys are kept, each as its "val" text (a value
+// held as elements, which no writer here makes, is dropped). An unreadable file is left as it is:
+// only the next write replaces it. A value of the wrong type or out of range reads as its default
+// or is clamped; every writer saves at once, in juce::PropertiesFile's XML form, by our own
+// writer. No byte of the file, nor any value read from it, reaches juce::XmlDocument or JUCE's
+// XML writer.
 class EditorSettings
 {
 public:
@@ -52,6 +53,10 @@ public:
     static float scaleFromText (const juce::String& stored, bool present);
     static int harpPageFromText (const juce::String& stored, bool present);
     static bool harpViewFromText (const juce::String& stored, bool present);
+
+    // What the editor reads of the file (content/SafeXml): the other keys and any element
+    // inside a VALUE are dropped.
+    static const XmlSchema& schema();
 
 private:
     juce::String stored (const juce::String& key, bool& present) const;

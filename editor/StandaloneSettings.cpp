@@ -1,30 +1,28 @@
 #include "editor/StandaloneSettings.h"
 #include "content/PropertiesXml.h"
-#include "content/SafeXml.h"
+#include "content/XmlWriter.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace
 {
-    bool isPlainName (const juce::String& name)
+    // The device setup as JUCE's device manager writes and reads it.
+    int addDeviceSetupRules (XmlSchema& s)
     {
-        return name.isNotEmpty()
-               && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-:.");
+        const auto input = s.element ("MIDIINPUT", { "name", "identifier" });
+        return s.element ("DEVICESETUP",
+                          { "deviceType", "audioOutputDeviceName", "audioInputDeviceName", "audioDeviceName",
+                            "audioDeviceRate", "audioDeviceBufferSize", "audioDeviceInChans", "audioDeviceOutChans",
+                            "defaultMidiOutput", "defaultMidiOutputDevice" },
+                          { input });
     }
 
-    bool namesArePlain (const juce::XmlElement& e)
+    constexpr XmlSchema::Limits limits { StandaloneSettings::maxFileBytes, 1024, 4096 };
+
+    // A channel mask as JUCE writes one: binary digits, one per channel.
+    bool isChannelMask (const juce::String& text)
     {
-        if (e.isTextElement())
-            return true;
-        if (! isPlainName (e.getTagName()))
-            return false;
-        for (int i = 0; i < e.getNumAttributes(); ++i)
-            if (! isPlainName (e.getAttributeName (i)))
-                return false;
-        for (auto* child : e.getChildIterator())
-            if (! namesArePlain (*child))
-                return false;
-        return true;
+        return text.length() <= 1024 && text.containsOnly ("01");
     }
 }
 
@@ -43,33 +41,92 @@ juce::File StandaloneSettings::defaultFile()
     return options.getDefaultFile();
 }
 
-juce::String StandaloneSettings::deviceSetupFromFile (const juce::String& stored)
+const XmlSchema& StandaloneSettings::fileSchema()
 {
-    const auto xml = parseXmlSafely (stored);
-    if (xml == nullptr || ! namesArePlain (*xml))
+    static const XmlSchema s = []
+    {
+        XmlSchema x (limits);
+        acceptPropertiesFile (x, { addDeviceSetupRules (x) });
+        return x;
+    }();
+    return s;
+}
+
+const XmlSchema& StandaloneSettings::deviceSetupSchema()
+{
+    static const XmlSchema s = []
+    {
+        XmlSchema x (limits);
+        x.accept (addDeviceSetupRules (x));
+        return x;
+    }();
+    return s;
+}
+
+juce::String StandaloneSettings::deviceSetupText (const juce::XmlElement& stored)
+{
+    if (! stored.hasTagName ("DEVICESETUP"))
         return {};
-    return xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    juce::XmlElement setup (stored);
+    for (const auto* mask : { "audioDeviceInChans", "audioDeviceOutChans" })
+        if (setup.hasAttribute (mask) && ! isChannelMask (setup.getStringAttribute (mask)))
+            setup.removeAttribute (mask);
+
+    int inputs = 0;
+    for (auto* child = setup.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (++inputs > maxMidiInputs)
+            setup.removeChildElement (child, true);
+        child = next;
+    }
+    return juce::String::fromUTF8 (xmlText (setup, true, false).c_str());
+}
+
+bool StandaloneSettings::isStoredState (const juce::String& value)
+{
+    const auto dot = value.indexOfChar ('.');
+    const auto size = value.substring (0, dot);
+    if (dot < 1 || dot > 8 || ! size.containsOnly ("0123456789"))
+        return false;
+    const auto bytes = size.getLargeIntValue();
+    if (bytes > maxStateBytes + 9)   // the block: the text and nine bytes around it
+        return false;
+    const auto characters = value.substring (dot + 1);
+    return characters.length() == (int) ((bytes * 8 + 5) / 6)
+           && characters.containsOnly (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+");
 }
 
 StandaloneSettings::StandaloneSettings (const juce::File& f) : juce::PropertySet (false), file (f)
 {
-    juce::StringPairArray values;
-    if (! readPropertiesXml (file, maxFileBytes, values))
+    const auto read = readPropertiesXml (file, fileSchema());
+    if (! read.has_value())
         return;
 
-    if (values.containsKey ("audioSetup"))
+    // Taken as read: nothing to write back. At most one of each key is left (content/PropertiesXml).
+    auto& properties = getAllProperties();
+    for (const auto& p : *read)
     {
-        const auto setup = deviceSetupFromFile (values["audioSetup"]);
-        if (setup.isEmpty())
-            values.remove ("audioSetup");
-        else
-            values.set ("audioSetup", setup);
+        if (p.key == "audioSetup")
+        {
+            const auto setup = p.element != nullptr ? deviceSetupText (*p.element) : juce::String();
+            if (setup.isNotEmpty())
+                properties.set (p.key, setup);
+        }
+        else if (p.key == "filterState")
+        {
+            if (isStoredState (p.text))
+                properties.set (p.key, p.text);
+        }
+        else if (p.key == "shouldMuteInput" || p.key == "lastStateFile" || p.key == "windowX" || p.key == "windowY")
+        {
+            properties.set (p.key, p.text);
+        }
     }
-
-    getAllProperties().addArray (values);   // taken as read: nothing to write back
 }
 
 void StandaloneSettings::propertyChanged()
 {
-    writePropertiesXml (file, getAllProperties());
+    writePropertiesXml (file, getAllProperties(), &deviceSetupSchema());
 }

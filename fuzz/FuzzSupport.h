@@ -4,6 +4,7 @@
 // folder (the MIDI map file and the Music folder hang off it), a byte reader for scripted inputs,
 // and the invariants every restored processor must hold.
 
+#include "FuzzHome.h"
 #include "processor/TalvOskaProcessor.h"
 #include "engine/MaterialSnapshot.h"
 #include "processor/MidiMap.h"
@@ -32,13 +33,7 @@ namespace fuzz
         static juce::ScopedJuceInitialiser_GUI* juce = nullptr;
         if (juce != nullptr)
             return;
-        // Unique per process: targets fuzzed side by side must not share their files.
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("talv-oska-fuzz-" + juce::Uuid().toString());
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_MUSIC_DIR");
-        ::unsetenv ("XDG_CONFIG_HOME");
+        useFreshHome();
         juce = new juce::ScopedJuceInitialiser_GUI();
     }
 

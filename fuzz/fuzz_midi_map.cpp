@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     for (auto& l : map->link)
         l.store (0);
-    if (auto xml = readXmlFileSafely (file, MidiMap::maxFileBytes))
+    if (auto xml = readXmlFileSafely (file, MidiMap::fileSchema()))
         map->readMidiMap (juce::ValueTree::fromXml (*xml), false);
 
     fuzz::checkMidiMap (*map);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // Saved and read again: the same links, apart from action numbers that name nothing.
     map->saveMidiMap();
     auto again = makeMap();
-    if (auto xml = readXmlFileSafely (file, MidiMap::maxFileBytes))
+    if (auto xml = readXmlFileSafely (file, MidiMap::fileSchema()))
         again->readMidiMap (juce::ValueTree::fromXml (*xml), false);
     const auto back = again->currentLinks();
     FUZZ_CHECK (back.size() == links.size());

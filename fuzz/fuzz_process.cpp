@@ -9,7 +9,10 @@
 #include "FuzzSupport.h"
 #include "tests/support/ProcessorProbe.h"
 #include "tests/support/ScriptedPlayHead.h"
+#include "engine/MidiOut.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <new>
 
@@ -164,9 +167,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // everything else the block brings (also a key pressed in this very block).
     auto runBlock = [&] (int n, bool bypassed, bool releaseAll = false)
     {
+        // The block's input in the order juce::MidiBuffer::addEvent would give it (by sample, then
+        // as scripted), built in linear time: addEvent searches from the start on every insert,
+        // and a flood of thousands of events would cost seconds in the harness alone. Each event
+        // passes through addEvent once, on its own, so it is cut to length as a host's would be.
         midi.clear();
+        for (auto& [bytes, pos] : pending)
+            pos = n > 0 ? pos % n : 0;
+        std::stable_sort (pending.begin(), pending.end(), [] (const auto& a, const auto& b) { return a.second < b.second; });
+        MidiOut input (midi, INT_MAX);
         for (const auto& [bytes, pos] : pending)
-            midi.addEvent (bytes.data(), (int) bytes.size(), n > 0 ? pos % n : 0);
+        {
+            juce::MidiBuffer one;
+            one.addEvent (bytes.data(), (int) bytes.size(), pos);
+            for (const auto m : one)
+                input.add (m.data, m.numBytes, m.samplePosition);
+        }
         pending.clear();
         trackHeld (midi);
         if (releaseAll)
@@ -175,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 for (int i = 0; i < count; ++i)
                 {
                     const uint8_t off[3] = { (uint8_t) (0x80 | (key / 128)), (uint8_t) (key % 128), 0 };
-                    midi.addEvent (off, 3, juce::jmax (0, n - 1));
+                    input.add (off, 3, juce::jmax (0, n - 1));
                     releases.push_back ({ { off[0], off[1], off[2] }, 0 });
                 }
             held.clear();

@@ -71,6 +71,23 @@ MidiMap::MidiMap (std::vector<juce::RangedAudioParameter*> parameterList, juce::
         l.store (0);
 }
 
+int MidiMap::addSchemaRules (XmlSchema& schema)
+{
+    const auto entry = schema.anyElement ("LINK", { "channel", "cc", "param", "action" });
+    return schema.element ("MIDI_MAP", {}, { entry });
+}
+
+const XmlSchema& MidiMap::fileSchema()
+{
+    static const XmlSchema s = []
+    {
+        XmlSchema x ({ maxFileBytes, 4096, 16384 });
+        x.accept (addSchemaRules (x));
+        return x;
+    }();
+    return s;
+}
+
 juce::File MidiMap::midiMapFile() const
 {
     return juce::File::getSpecialLocation (juce::File::userMusicDirectory)
@@ -108,15 +125,15 @@ void MidiMap::readMidiMap (const juce::ValueTree& tree, bool save)
         }
         else if (child.hasProperty (paramKey))
         {
-            const auto id = child.getProperty (paramKey).toString();
-            for (size_t i = 0; i < params.size(); ++i)
-            {
-                if (params[i] != nullptr && params[i]->getParameterID() == id)
-                {
-                    target = (juce::int64) i;
-                    break;
-                }
-            }
+            // The first parameter of each id, made when a map is first read (most instances
+            // never read one).
+            if (targetOfId.empty())
+                for (size_t i = 0; i < params.size(); ++i)
+                    if (params[i] != nullptr)
+                        targetOfId.emplace (params[i]->getParameterID(), (int) i);
+            const auto found = targetOfId.find (child.getProperty (paramKey).toString());
+            if (found != targetOfId.end())
+                target = found->second;
         }
 
         // The slot holds target + 1, which must fit an int. A negative action can land below the

@@ -3,7 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "content/SafeXml.h"
+
 #include <atomic>
+#include <unordered_map>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +36,14 @@ class MidiMap
 public:
     static constexpr int numSlots = 2048;
     static constexpr juce::int64 maxFileBytes = 1 << 20;   // a full map is about 130 kB
+
+    // The MIDI_MAP element as the map reads it, added to a format's schema (the map file's own,
+    // the stored state's): the links, whatever their tag, with the four attributes read.
+    static int addSchemaRules (XmlSchema& schema);
+
+    // The map file's schema: at most 4096 elements and 16384 attributes (a full map has 2049 and
+    // 6144).
+    static const XmlSchema& fileSchema();
 
     MidiMap (std::vector<juce::RangedAudioParameter*> parameterList, juce::String productTitle);
 
@@ -70,6 +81,9 @@ public:
     std::atomic<int> lastLearned { 0 };            // slot + 1 of the link just learned
     std::atomic<int> pendingAction { -1 };
     std::atomic<int> pendingProgram { -1 };
+
+private:
+    std::unordered_map<juce::String, int> targetOfId;   // the index in params of each id, once a map is read
 
     JUCE_DECLARE_NON_COPYABLE (MidiMap)
 };

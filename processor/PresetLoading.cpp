@@ -7,6 +7,7 @@
 #include "content/SafeXml.h"
 #include "content/StateText.h"
 #include "content/TowerPresets.h"
+#include "processor/StateSchema.h"
 
 namespace
 {
@@ -93,8 +94,8 @@ void TalvOskaProcessor::loadFactoryPreset (int index)
 
 bool TalvOskaProcessor::importMorvatekPreset (const juce::File& file)
 {
-    // Untrusted text: size-capped, no document type or entities, nesting bounded.
-    const auto xml = readXmlFileSafely (file, maxMorvatekPresetBytes);
+    // Untrusted text: only what the import reads is kept, size and counts capped.
+    const auto xml = readXmlFileSafely (file, morvatekPresetSchema());
     if (xml == nullptr)
         return false;
 
@@ -148,8 +149,8 @@ juce::String saveUserPreset (TalvOskaProcessor& processor, const juce::File& cho
 
 bool loadUserPreset (TalvOskaProcessor& processor, const juce::File& file)
 {
-    // Untrusted text: size-capped, no document type or entities, nesting bounded.
-    const auto xml = readXmlFileSafely (file, maxUserPresetBytes);
+    // Untrusted text: only what a preset holds is kept, size and counts capped.
+    const auto xml = readXmlFileSafely (file, stateSchema());
     if (xml == nullptr)
         return false;
 

@@ -1,17 +1,17 @@
 #include "processor/TalvOskaProcessor.h"
 #include "processor/MidiMap.h"
 #include "content/SafeXml.h"
+#include "processor/StateSchema.h"
 #include "content/StateText.h"
 #include "content/FactoryList.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
     constexpr juce::uint32 stateMagic = 0x21324356;   // "VC2!"
-
-    // A state larger than this is not ours (a full one is a few hundred kilobytes).
-    constexpr int maxStateBytes = 64 * 1024 * 1024;
 
     int clampFactory (int index)
     {
@@ -33,21 +33,37 @@ namespace
                 tree.removeChild (i, nullptr);
     }
 
-    // Every PARAM value reaches its parameter finite and inside its range: a non-finite value
-    // gives the parameter's default.
-    void sanitiseParams (juce::ValueTree& tree)
+    // Every parameter's spec by its id as the state names it ("harp_" before a harp id).
+    const std::unordered_map<juce::String, const ParamSpec*>& specsById()
     {
-        std::map<juce::String, const ParamSpec*> byId;
-        for (const auto& s : towerSpecs())
-            byId[s.id] = &s;
-        for (const auto& s : harpSpecs())
-            byId[kHarpIdPrefix + s.id] = &s;
-
-        // The parameter state connects every child with a parameter's id, whatever its type.
-        for (auto child : tree)
+        static const auto byId = []
         {
-            const auto it = byId.find (child.getProperty ("id").toString());
-            if (it == byId.end())
+            std::unordered_map<juce::String, const ParamSpec*> m;
+            for (const auto& s : towerSpecs())
+                m.emplace (s.id, &s);
+            for (const auto& s : harpSpecs())
+                m.emplace (kHarpIdPrefix + s.id, &s);
+            return m;
+        }();
+        return byId;
+    }
+
+    // Keeps one PARAM per parameter, the first that names it (the one the parameter state would
+    // connect), and drops the others and those naming no parameter: the state keeps what the
+    // program knows, and what is written back stays as small as a full state. Every value kept
+    // reaches its parameter finite and inside its range: a non-finite value gives the default.
+    void keepKnownParams (juce::ValueTree& tree)
+    {
+        const auto& byId = specsById();
+        std::vector<juce::ValueTree> children (tree.begin(), tree.end());
+        tree.removeAllChildren (nullptr);
+
+        std::unordered_set<juce::String> named;
+        for (auto& child : children)
+        {
+            const auto id = child.getProperty ("id").toString();
+            const auto it = byId.find (id);
+            if (it == byId.end() || ! named.insert (id).second)
                 continue;
             const auto& spec = *it->second;
             const auto v = child.getProperty ("value");
@@ -57,6 +73,7 @@ namespace
                                   : v.isString() ? v.toString().getDoubleValue() : (double) v;
             d = std::isfinite (d) ? juce::jlimit ((double) spec.min, (double) spec.max, d) : (double) spec.defaultValue;
             child.setProperty ("value", d, nullptr);
+            tree.appendChild (child, nullptr);
         }
     }
 }
@@ -111,7 +128,7 @@ void TalvOskaProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // 1. The block: magic, length, UTF-8 XML text. Anything else is ignored.
-    if (data == nullptr || sizeInBytes < 9 || sizeInBytes > maxStateBytes)
+    if (data == nullptr || sizeInBytes < 9 || sizeInBytes > maxStateBytes + 9)
         return;
     const auto* bytes = static_cast<const char*> (data);
     if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
@@ -120,12 +137,9 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (length <= 0 || length > 0x7fffffff)
         return;
     const auto available = (size_t) juce::jmin (length, (juce::int64) sizeInBytes - 8);
-    const auto textBytes = (int) strnlen (bytes + 8, available);
-    // Damaged UTF-8 would make JUCE's string functions step past the end of their text.
-    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, textBytes))
-        return;
-    const auto text = juce::String::fromUTF8 (bytes + 8, textBytes);
-    auto xml = parseXmlSafely (text);
+    const auto textBytes = strnlen (bytes + 8, available);
+    // Only what the state holds is kept (processor/StateSchema), within its caps.
+    auto xml = parseXmlSafely (bytes + 8, textBytes, stateSchema());
     if (xml == nullptr)
         return;
 
@@ -161,7 +175,7 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         Held restored;
         const auto name = tree.getProperty ("presetName");
-        restored.presetName = name.isVoid() ? juce::String ("INIT") : name.toString();
+        restored.presetName = name.isVoid() ? juce::String ("INIT") : name.toString().substring (0, maxStoredNameLength);
         restored.factory = clampFactory (tree.getProperty ("factory").toString().getIntValue());
 
         readMaterial (tree.getChildWithName ("MATERIAL"), restored);
@@ -169,7 +183,7 @@ void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)
         removeChildrenNamed (tree, "MATERIAL");
         removeChildrenNamed (tree, "HARP");
 
-        sanitiseParams (tree);
+        keepKnownParams (tree);
 
         // A parameter without a PARAM child keeps its value (the parameter state's own rule); the
         // child is added with that value, so the state saved next is complete and restores the

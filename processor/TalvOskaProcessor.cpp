@@ -96,7 +96,7 @@ TalvOskaProcessor::TalvOskaProcessor()
     std::vector<juce::RangedAudioParameter*> list (towerParams, towerParams + kTowerParamCount);
     list.insert (list.end(), harpParams, harpParams + kHarpParamCount);
     auto map = std::make_unique<MidiMap> (std::move (list), "TALV OSKA");
-    if (auto xml = readXmlFileSafely (map->midiMapFile(), MidiMap::maxFileBytes))
+    if (auto xml = readXmlFileSafely (map->midiMapFile(), MidiMap::fileSchema()))
         map->readMidiMap (juce::ValueTree::fromXml (*xml), false);
     midiMap = std::move (map);
 

@@ -29,10 +29,11 @@ sudo=""
 # The -posix MinGW compiler: the -win32 one has no std::mutex. libgtest-dev brings the GoogleTest
 # sources, built here for Windows. dpkg-dev gives `apt-get source` its unpacker; with x11-utils
 # (xwininfo), xdotool and imagemagick scripts/check-windows.sh finds the standalone program's
-# window, clicks it and compares its screenshots; with icoutils it reads the programs' icons.
+# window, clicks it and compares its screenshots; with icoutils it reads the programs' icons;
+# patch applies the project's patches to its copy of JUCE's plug-in wrappers (cmake/patches).
 packages=(cmake ninja-build ccache juce-modules-source libgtest-dev
           mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-          wine64 xvfb xauth x11-utils xdotool imagemagick dpkg-dev icoutils)
+          wine64 xvfb xauth x11-utils xdotool imagemagick dpkg-dev icoutils patch)
 "$repo/scripts/install-packages.sh" "${packages[@]}"
 
 # --- 2. Static libpng, libjpeg-turbo and expat for MinGW (Debian ships none of them) -------------

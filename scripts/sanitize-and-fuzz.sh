@@ -12,7 +12,7 @@
 #   JOBS           parallel jobs (default: the number of processors)
 #
 # For every target it prints the seconds it ran, the inputs it executed, the size of its corpus
-# at the end and what it found (a crash, a hang past 20 s, a leak, memory past the limit).
+# at the end and what it found (a crash, an input that runs past 2 s, a leak, memory past the limit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,7 +58,7 @@ fuzz_one() {
     mkdir -p "$work" "$artifacts" "$seeds"
     log="$build/fuzz-artifacts/$name.log"
     began=$(date +%s)
-    "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+    "$target" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2560 -print_final_stats=1 \
               -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1 || status=$?
     took=$(( $(date +%s) - began ))
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n1 || true)

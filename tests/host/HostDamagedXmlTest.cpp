@@ -6,6 +6,7 @@
 #include "LoadedPlugin.h"
 #include "../support/DamagedXml.h"
 #include "../support/HangWatch.h"
+#include "../support/HeavyXml.h"
 
 namespace
 {
@@ -19,14 +20,20 @@ namespace
         }
 
         // The plug-in's own block as the plug-in stores it: magic, length, UTF-8 text.
-        static juce::MemoryBlock pluginBlock (const juce::String& text)
+        static juce::MemoryBlock pluginBlock (const char* text, size_t bytes)
         {
             juce::MemoryBlock block;
             juce::MemoryOutputStream out (block, false);
             out.writeInt (0x21324356);
-            out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
-            out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+            out.writeInt ((int) bytes + 1);
+            out.write (text, bytes);
+            out.writeByte (0);
             return block;
+        }
+
+        static juce::MemoryBlock pluginBlock (const juce::String& text)
+        {
+            return pluginBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
         }
     };
 }
@@ -73,16 +80,7 @@ TEST_F (HostDamagedXml, DamagedStateChunkRestoresNothing)
     ASSERT_NE (head->getChildByName ("IComponent"), nullptr);
 
     // The host's block with the component's chunk replaced by the plug-in block of a text.
-    auto hostChunk = [&head] (const juce::String& text)
-    {
-        juce::XmlElement changed (*head);
-        auto* component = changed.getChildByName ("IComponent");
-        component->deleteAllTextElements();
-        component->addTextElement (pluginBlock (text).toBase64Encoding());
-        juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (changed, chunk);
-        return chunk;
-    };
+    auto hostChunk = [&head] (const juce::String& text) { return withComponentChunk (*head, pluginBlock (text)); };
 
     for (const auto& c : damagedXml ("TALV_OSKA"))
     {
@@ -109,4 +107,31 @@ TEST_F (HostDamagedXml, DamagedStateChunkRestoresNothing)
     instance->setStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_NEAR (tempo->getValue(), byName (*fresh, "TEMPO")->getValue(), 1.0e-6f);
     EXPECT_GT (std::abs (tempo->getValue() - 0.25f), 1.0e-3f);
+}
+
+// Heavy but well-formed state text (tests/support/HeavyXml.h) as large as the plug-in reads, in
+// the chunk a host restores: each returns promptly, what was read is written back in a form that
+// restores to itself, and the instance's own state restores whole after it.
+TEST_F (HostDamagedXml, HeavyStateChunksRestoreWithinBounds)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto good = stateOf (*instance);
+    const auto head = juce::AudioProcessor::getXmlFromBinary (good.getData(), (int) good.getSize());
+    ASSERT_NE (head, nullptr);
+
+    for (const auto& c : heavyXml ("TALV_OSKA", "<PARAM id=\"tempo\" value=\"%\"/>", 1 << 20))
+    {
+        const auto chunk = withComponentChunk (*head, pluginBlock (c.text.data(), c.text.size()));
+        {
+            HangWatch watch ("restoring a heavy state chunk through the VST3 interface: " + c.what);
+            instance->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        }
+        const auto first = stateOf (*instance);
+        instance->setStateInformation (first.getData(), (int) first.getSize());
+        EXPECT_EQ (stateOf (*instance), first) << c.what;
+
+        instance->setStateInformation (good.getData(), (int) good.getSize());
+        EXPECT_EQ (stateOf (*instance), good) << c.what;
+    }
 }

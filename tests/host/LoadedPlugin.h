@@ -67,6 +67,21 @@ struct LoadedPlugin : ::testing::Test
         return nullptr;
     }
 
+    // A host's saved block (the component's and the controller's chunks, in base64) with the
+    // component's chunk replaced, as a host reopening a session hands it back.
+    static juce::MemoryBlock withComponentChunk (const juce::XmlElement& hostHead, const juce::MemoryBlock& chunk)
+    {
+        juce::XmlElement changed (hostHead);
+        if (auto* component = changed.getChildByName ("IComponent"))
+        {
+            component->deleteAllTextElements();
+            component->addTextElement (chunk.toBase64Encoding());
+        }
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (changed, block);
+        return block;
+    }
+
     juce::File home;
     juce::AudioPluginFormatManager formats;
     juce::PluginDescription description;

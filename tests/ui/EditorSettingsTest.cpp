@@ -87,7 +87,6 @@ TEST_F (EditorSettingsTest, TheFileIsWrittenAsPropertiesFileWroteIt)
         settings.setHarpView (true);
         settings.setHarpPage (2);
         settings.setText ("random", "BELLS,ROPE|0.5 <&> \"x\"");
-        settings.setText ("reset", "<keep a=\"1\"><x/></keep>");
     }
 
     juce::PropertiesFile::Options o;
@@ -102,7 +101,6 @@ TEST_F (EditorSettingsTest, TheFileIsWrittenAsPropertiesFileWroteIt)
         juceFile.setValue ("harpView", true);
         juceFile.setValue ("harpPage", 2);
         juceFile.setValue ("random", "BELLS,ROPE|0.5 <&> \"x\"");
-        juceFile.setValue ("reset", "<keep a=\"1\"><x/></keep>");
         ASSERT_TRUE (juceFile.save());
     }
     EXPECT_EQ (settingsFile().loadFileAsString(), other.loadFileAsString());
@@ -115,7 +113,31 @@ TEST_F (EditorSettingsTest, TheFileIsWrittenAsPropertiesFileWroteIt)
     EXPECT_TRUE (again.harpView());
     EXPECT_EQ (again.harpPage(), 2);
     EXPECT_EQ (again.text ("random"), "BELLS,ROPE|0.5 <&> \"x\"");
-    EXPECT_EQ (again.text ("reset"), "<keep a=\"1\"><x/></keep>");
+}
+
+// The editor reads no value held as elements: a text that is XML is written as text (where
+// juce::PropertiesFile would have written it as elements) and reads back the same; elements a
+// VALUE holds are dropped, and so are keys the editor does not know, which the next write leaves out.
+TEST_F (EditorSettingsTest, ValuesAreTextAndUnknownKeysAreDropped)
+{
+    {
+        EditorSettings settings;
+        settings.setText ("reset", "<keep a=\"1\"><x/></keep>");
+    }
+    EXPECT_TRUE (settingsFile().loadFileAsString().contains ("val=\"&lt;keep a=&quot;1&quot;&gt;&lt;x/&gt;&lt;/keep&gt;\""));
+    EXPECT_EQ (EditorSettings().text ("reset"), "<keep a=\"1\"><x/></keep>");
+
+    ASSERT_TRUE (settingsFile().replaceWithText ("<PROPERTIES><VALUE name=\"random\">text<B><C/></B></VALUE>"
+                                                 "<VALUE name=\"other\" val=\"1\"/><VALUE name=\"skin\" val=\"0\"/></PROPERTIES>"));
+    {
+        EditorSettings settings;
+        EXPECT_EQ (settings.text ("random"), "");
+        EXPECT_EQ (settings.skin(), 0);
+        settings.setHarpPage (1);
+    }
+    const auto written = settingsFile().loadFileAsString();
+    EXPECT_FALSE (written.contains ("other"));
+    EXPECT_TRUE (written.contains ("name=\"skin\" val=\"0\""));
 }
 
 TEST_F (EditorSettingsTest, TheHarpInstrumentStoresTheHarpViewAtOpening)

@@ -7,7 +7,10 @@
 #include "processor/PresetLoading.h"
 #include "processor/MidiMap.h"
 #include "editor/EditorSettings.h"
+#include "editor/StandaloneSettings.h"
+#include "content/PresetFiles.h"
 #include "support/DamagedXml.h"
+#include "support/HeavyXml.h"
 #include "support/HangWatch.h"
 #include "support/TempHome.h"
 
@@ -132,5 +135,153 @@ TEST (DamagedXml, StoredState)
             p.setStateInformation (block.getData(), (int) block.getSize());
         }
         EXPECT_EQ (stateOf (p), before) << c.what;
+    }
+}
+
+// Heavy but well-formed XML (tests/support/HeavyXml.h) at every entry point, each as large as
+// the entry point reads: each returns promptly, leaves the user's file as it was, keeps what it
+// read sane, and a good file read after it is read whole. (How long each reader takes at its cap
+// is measured in the benchmarks.)
+namespace
+{
+    std::string heavyLabel (const char* entry, const HeavyXml& c)
+    {
+        return std::string (entry) + ", " + c.what;
+    }
+
+    bool writeBytes (const juce::File& file, const std::string& text)
+    {
+        return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithData (text.data(), text.size());
+    }
+}
+
+TEST (HeavyXml, MidiMapFileAtConstruction)
+{
+    TempHome home;
+    const auto file = MidiMap (std::vector<juce::RangedAudioParameter*> {}, "TALV OSKA").midiMapFile();
+
+    for (const auto& c : heavyXml ("MIDI_MAP", "<LINK channel=\"2\" cc=\"%\" param=\"tempo\"/>", (size_t) MidiMap::maxFileBytes))
+    {
+        ASSERT_TRUE (writeBytes (file, c.text));
+        std::unique_ptr<TalvOskaProcessor> p;
+        {
+            HangWatch watch ("constructing with a heavy MIDI map file: " + heavyLabel ("map", c));
+            p = std::make_unique<TalvOskaProcessor>();
+        }
+        p->stopTimer();
+        EXPECT_LE (p->midiMap->currentLinks().size(), (size_t) MidiMap::numSlots) << c.what;
+        EXPECT_EQ (file.loadFileAsString().toStdString(), c.text) << c.what << ": the map file was changed";
+    }
+
+    ASSERT_TRUE (writeBytes (file, "<MIDI_MAP><LINK channel=\"2\" cc=\"7\" param=\"tempo\"/><LINK cc=\"1\" action=\"0\"/></MIDI_MAP>"));
+    TalvOskaProcessor good;
+    good.stopTimer();
+    EXPECT_EQ (good.midiMap->currentLinks().size(), 2u);
+}
+
+TEST (HeavyXml, SettingsFiles)
+{
+    TempHome home;
+    const auto editorFile = EditorSettings::settingsFile();
+    const auto standaloneFile = StandaloneSettings::defaultFile();
+    const std::string entry = "<VALUE name=\"random\" val=\"%\"/>";
+
+    for (const auto& c : heavyXml ("PROPERTIES", entry, (size_t) EditorSettings::maxFileBytes))
+    {
+        ASSERT_TRUE (writeBytes (editorFile, c.text));
+        {
+            HangWatch watch ("reading a heavy editor settings file: " + heavyLabel ("editor settings", c));
+            EditorSettings settings;
+            EXPECT_LE (settings.text ("random").length(), 4096) << c.what;
+        }
+        EXPECT_EQ (editorFile.loadFileAsString().toStdString(), c.text) << c.what << ": the settings file was changed";
+    }
+
+    for (const auto& c : heavyXml ("PROPERTIES", entry, (size_t) StandaloneSettings::maxFileBytes))
+    {
+        ASSERT_TRUE (writeBytes (standaloneFile, c.text));
+        {
+            HangWatch watch ("reading a heavy standalone settings file: " + heavyLabel ("standalone settings", c));
+            StandaloneSettings settings;
+            EXPECT_LE (settings.getAllProperties().size(), 6) << c.what;
+        }
+        EXPECT_EQ (standaloneFile.loadFileAsString().toStdString(), c.text) << c.what << ": the settings file was changed";
+    }
+
+    ASSERT_TRUE (writeBytes (editorFile, "<PROPERTIES><VALUE name=\"skin\" val=\"0\"/><VALUE name=\"harpPage\" val=\"2\"/></PROPERTIES>"));
+    EditorSettings editor;
+    EXPECT_EQ (editor.skin(), 0);
+    EXPECT_EQ (editor.harpPage(), 2);
+    ASSERT_TRUE (writeBytes (standaloneFile, "<PROPERTIES><VALUE name=\"windowX\" val=\"12\"/>"
+                                             "<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE></PROPERTIES>"));
+    StandaloneSettings standalone;
+    EXPECT_EQ (standalone.getIntValue ("windowX"), 12);
+    EXPECT_NE (standalone.getXmlValue ("audioSetup"), nullptr);
+}
+
+TEST (HeavyXml, UserAndSiblingPresets)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    p.stopTimer();
+    const auto userFile = home.dir().getChildFile ("heavy.oska");
+    const auto siblingFile = home.dir().getChildFile ("heavy.morvatek");
+
+    for (const auto& c : heavyXml ("TALV_OSKA", "<PARAM id=\"tempo\" value=\"%\"/>", (size_t) maxUserPresetBytes))
+    {
+        ASSERT_TRUE (writeBytes (userFile, c.text));
+        {
+            HangWatch watch ("loading a heavy user preset: " + heavyLabel ("user preset", c));
+            loadUserPreset (p, userFile);
+        }
+        EXPECT_EQ (userFile.loadFileAsString().toStdString(), c.text) << c.what;
+    }
+    for (const auto& c : heavyXml ("TALV_MORVATEK", "<PARAM id=\"rate\" value=\"%\"/>", (size_t) maxMorvatekPresetBytes))
+    {
+        ASSERT_TRUE (writeBytes (siblingFile, c.text));
+        {
+            HangWatch watch ("importing a heavy sibling preset: " + heavyLabel ("sibling preset", c));
+            p.importMorvatekPreset (siblingFile);
+        }
+        EXPECT_EQ (siblingFile.loadFileAsString().toStdString(), c.text) << c.what;
+    }
+
+    ASSERT_TRUE (writeBytes (userFile, "<TALV_OSKA presetName=\"x\"><PARAM id=\"tempo\" value=\"90\"/>"
+                                       "<MATERIAL bells=\"60 62\"/><HARP lane2=\"0.25\"/></TALV_OSKA>"));
+    ASSERT_TRUE (loadUserPreset (p, userFile));
+    EXPECT_NEAR (p.towerRaw[TowerIndex::tempo]->load(), 90.0f, 0.01f);
+    EXPECT_EQ (p.held.material.bells, (std::vector<int> { 60, 62 }));
+}
+
+TEST (HeavyXml, StoredState)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    p.stopTimer();
+    p.loadFactoryPreset (7);
+    const auto good = stateOf (p);
+
+    for (const auto& c : heavyXml ("TALV_OSKA", "<PARAM id=\"tempo\" value=\"%\"/>", (size_t) maxStateBytes))
+    {
+        juce::MemoryBlock block;
+        {
+            juce::MemoryOutputStream out (block, false);
+            out.writeInt (0x21324356);
+            out.writeInt ((int) c.text.size() + 1);
+            out.write (c.text.data(), c.text.size() + 1);
+        }
+        {
+            HangWatch watch ("setStateInformation: " + heavyLabel ("state", c));
+            p.setStateInformation (block.getData(), (int) block.getSize());
+        }
+        // What was read is written in a form that reads back the same.
+        const auto first = stateOf (p);
+        TalvOskaProcessor q;
+        q.stopTimer();
+        q.setStateInformation (first.getData(), (int) first.getSize());
+        EXPECT_EQ (stateOf (q), first) << c.what;
+
+        p.setStateInformation (good.getData(), (int) good.getSize());
+        EXPECT_EQ (stateOf (p), good) << c.what;
     }
 }

@@ -3,6 +3,8 @@
 
 #include "content/HarpPresets.h"
 #include "content/TakeFile.h"
+#include "content/StateText.h"
+#include "processor/MidiMap.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
@@ -360,4 +362,112 @@ TEST (FuzzRegression, RingerClipKeepsOnlyNotesInsideItsBeats)
     TalvOskaProcessor q;
     q.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_TRUE (q.held.material.ringerClips[2] == kept);
+}
+
+namespace
+{
+    juce::MemoryBlock savedState (TalvOskaProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    juce::String textOf (const juce::MemoryBlock& block)
+    {
+        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    }
+
+    std::string many (const std::string& piece, int count)
+    {
+        std::string s;
+        for (int i = 0; i < count; ++i)
+            s += piece;
+        return s;
+    }
+}
+
+// A state the reader accepted was written back in a form it refused (a root with 4094 attributes
+// gained the three the writer adds; a PARAM with 4095 others and no value gained its value), so the
+// saved session reopened as INIT; and everything unknown it was given was kept and written back.
+// Now only what the program knows is kept, within bounds, and what it writes it reads back the same.
+TEST (FuzzRegression, EveryStateReadIsWrittenInAFormItReadsBack)
+{
+    TempHome home;
+    std::string manyAttributes, paramAttributes;
+    for (int i = 0; i < 4094; ++i)
+        manyAttributes += " x" + std::to_string (i) + "=\"1\"";
+    for (int i = 0; i < 4095; ++i)
+        paramAttributes += " y" + std::to_string (i) + "=\"2\"";
+
+    const std::pair<const char*, std::string> cases[] {
+        { "a root with 4094 other attributes", "<TALV_OSKA" + manyAttributes + "/>" },
+        { "a PARAM with 4095 other attributes and no value", "<TALV_OSKA><PARAM id=\"tempo\"" + paramAttributes + "/></TALV_OSKA>" },
+        { "unknown elements, attributes and text",
+          "<TALV_OSKA junk=\"1\">" + many ("<JUNK a=\"1\"><MORE/></JUNK>text", 3000)
+          + "<PARAM id=\"nothing\" value=\"1\"/><MATERIAL bells=\"60\" junk=\"2\"><X/></MATERIAL></TALV_OSKA>" },
+        { "one PARAM repeated with other values",
+          "<TALV_OSKA>" + many ("<PARAM id=\"tempo\" value=\"90\"/><PARAM id=\"tempo\" value=\"100\"/>", 3000) + "</TALV_OSKA>" },
+        { "names and texts longer than the program writes",
+          "<TALV_OSKA presetName=\"" + many ("&#9;", 200000) + "\"><MATERIAL clip=\"" + many ("\xf0\x9f\x94\x94", 50000)
+          + "\" town=\"" + many ("60 64|", 60000) + "\" bells=\"" + many ("60 ", 60000) + "\" myTouch=\"" + many ("pbs", 60000)
+          + "\" ringerClipA=\"" + many ("1:1:60:100 ", 20000) + "\"/><HARP clip=\"" + many ("&#1;", 50000) + "\"/></TALV_OSKA>" },
+    };
+
+    for (const auto& [what, text] : cases)
+    {
+        SCOPED_TRACE (what);
+        TalvOskaProcessor p;
+        p.stopTimer();
+        const auto block = stateBlock (juce::String::fromUTF8 (text.data(), (int) text.size()));
+        p.setStateInformation (block.getData(), (int) block.getSize());
+
+        const auto first = savedState (p);
+        EXPECT_LE (first.getSize(), (size_t) maxStateBytes);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getNumAttributes(), 3);
+        EXPECT_EQ (xml->getNumChildElements(), kParamCount + 4);
+        EXPECT_FALSE (textOf (first).containsIgnoreCase ("junk"));
+
+        TalvOskaProcessor q;
+        q.stopTimer();
+        q.setStateInformation (first.getData(), (int) first.getSize());
+        EXPECT_EQ (savedState (q), first);
+        EXPECT_TRUE (q.held == p.held);
+    }
+}
+
+// The fullest state the program can write, every field at what the reader keeps at most, is well
+// inside the size and the counts the reader takes, and reads back the same.
+TEST (FuzzRegression, TheFullestStateReadsBack)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    p.stopTimer();
+    const auto longName = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x94\x94"), maxStoredNameLength);
+    p.held.presetName = longName;
+    p.held.clip = longName;
+    p.held.harpClip = longName;
+    auto& m = p.held.material;
+    m.town.assign ((size_t) maxStoredTownChords, std::vector<int> ((size_t) maxStoredChordNotes, 127));
+    m.bells.assign ((size_t) maxStoredBells, 127);
+    m.myTouch.assign ((size_t) maxStoredTouchLetters, 'P');
+    for (auto& clip : m.ringerClips)
+    {
+        clip.beats = 4096.0;
+        clip.notes.assign (512, ClipNote { 4095.9999, 4096.0, 127, 127 });
+    }
+    for (int i = 0; i < MidiMap::numSlots; ++i)
+        p.midiMap->link[i].store (i % 2 == 0 ? kParamCount : midiActionBase + 4 + 1);
+
+    const auto first = savedState (p);
+    EXPECT_LT (first.getSize(), (size_t) maxStateBytes / 2);
+
+    TalvOskaProcessor q;
+    q.stopTimer();
+    q.setStateInformation (first.getData(), (int) first.getSize());
+    EXPECT_TRUE (q.held == p.held);
+    EXPECT_EQ (q.midiMap->currentLinks().size(), (size_t) MidiMap::numSlots);
+    EXPECT_EQ (savedState (q), first);
 }

@@ -104,7 +104,7 @@ TEST (FuzzSeeds, MidiMapSeedReadsBack)
     }
     check ("midi_map/map.xml", block, [&] (const juce::MemoryBlock& stored)
     {
-        auto xml = parseXmlSafely (stored.toString());
+        auto xml = parseXmlSafely (stored.toString(), MidiMap::fileSchema());
         ASSERT_NE (xml, nullptr);
         TalvOskaProcessor q;
         q.midiMap->readMidiMap (juce::ValueTree::fromXml (*xml), false);

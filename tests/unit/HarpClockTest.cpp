@@ -2,6 +2,7 @@
 // transport (start mid-beat, jumps, stop), MIDI clock, the late catch, hold and pedal,
 // pass-through, flushes, TOWER INTO HARP, malformed input and the real-time bounds.
 
+#include "support/AllocationCounter.h"
 #include "support/HarpRig.h"
 
 #include <gtest/gtest.h>
@@ -422,7 +423,11 @@ TEST (HarpClock, HeaviestSettingsStayRealTime)
         EXPECT_EQ (rig.h().allocations, 0u);
         EXPECT_EQ (rig.harp().poolCount, 48);
         EXPECT_GT (rig.noteOns().size(), 1000u);
+       #if ! TALV_OSKA_ASAN   // under the sanitizers every memory access is checked: no real-time measure
         EXPECT_LT (seconds, 5.0);
+       #else
+        (void) seconds;
+       #endif
         // Release everything and let the notes end: nothing hangs.
         for (int k = 0; k < 16; ++k)
             rig.release (rig.h().position, 36 + 5 * k);

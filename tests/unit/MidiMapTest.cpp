@@ -49,7 +49,7 @@ static void setLink (MidiMap& map, int channel, int cc, int target)
 // Loads the map file as the processor does when it is built.
 static void loadFile (MidiMap& map)
 {
-    if (auto xml = readXmlFileSafely (map.midiMapFile(), MidiMap::maxFileBytes))
+    if (auto xml = readXmlFileSafely (map.midiMapFile(), MidiMap::fileSchema()))
         map.readMidiMap (juce::ValueTree::fromXml (*xml), false);
 }
 
@@ -161,7 +161,7 @@ TEST_F (MidiMapTest, MapEntriesAreReadWithClampsAndSkips)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto xml = parseXmlSafely (juce::String ("<MIDI_MAP>") + c.entries + "</MIDI_MAP>");
+        auto xml = parseXmlSafely (juce::String ("<MIDI_MAP>") + c.entries + "</MIDI_MAP>", MidiMap::fileSchema());
         ASSERT_NE (xml, nullptr);
 
         setLink (map, 8, 8, 5);   // cleared by every read of a MIDI_MAP tree
@@ -228,7 +228,7 @@ TEST_F (MidiMapTest, AbsentParametersAreNeitherWrittenNorFound)
     EXPECT_FALSE (tree.getChild (0).hasProperty ("param"));
     EXPECT_FALSE (tree.getChild (0).hasProperty ("action"));
 
-    auto xml = parseXmlSafely (R"(<MIDI_MAP><LINK cc="1" param="bells"/><LINK cc="2" param="low"/></MIDI_MAP>)");
+    auto xml = parseXmlSafely (R"(<MIDI_MAP><LINK cc="1" param="bells"/><LINK cc="2" param="low"/></MIDI_MAP>)", MidiMap::fileSchema());
     ASSERT_NE (xml, nullptr);
     sparse.readMidiMap (juce::ValueTree::fromXml (*xml), false);
     const std::vector<MidiLink> found { { 1, 2, TowerIndex::low } };

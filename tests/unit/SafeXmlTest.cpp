@@ -1,11 +1,16 @@
 #include "content/SafeXml.h"
+#include "content/XmlWriter.h"
 #include "processor/TalvOskaProcessor.h"
 #include "processor/PresetLoading.h"
 #include "processor/MidiMap.h"
+#include "processor/StateSchema.h"
 #include "editor/EditorSettings.h"
+#include "editor/StandaloneSettings.h"
 #include "support/DamagedXml.h"
 #include "support/HangWatch.h"
 #include "support/TempHome.h"
+
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <gtest/gtest.h>
 
@@ -13,20 +18,57 @@
  #include <sys/stat.h>
 #endif
 
-static juce::String nestedText (int depth)
+namespace
 {
-    return juce::String::repeatedString ("<e>", depth) + juce::String::repeatedString ("</e>", depth);
+    // A small format: root "r" (attributes a, b) holding "e" (attribute a) and any other element
+    // that carries "id", kept as "x" (attributes id, v); or a root of any other tag, kept as "other".
+    const XmlSchema& testSchema (XmlSchema::Limits limits = { 1 << 20, 4096, 4096 })
+    {
+        static std::map<std::tuple<juce::int64, int, int>, std::unique_ptr<XmlSchema>> made;
+        auto& s = made[{ limits.maxBytes, limits.maxElements, limits.maxAttributes }];
+        if (s == nullptr)
+        {
+            s = std::make_unique<XmlSchema> (limits);
+            const auto e = s->element ("e", { "a" });
+            const auto x = s->anyElement ("x", { "id", "v" }, "id");
+            s->accept (s->element ("r", { "a", "b" }, { e, x }));
+        }
+        return *s;
+    }
+
+    const XmlSchema& anyRootSchema()
+    {
+        static const XmlSchema s = []
+        {
+            XmlSchema x ({ 1 << 20, 1 << 20, 1 << 20 });
+            x.accept (x.anyElement ("any", { "a" }));
+            return x;
+        }();
+        return s;
+    }
+
+    juce::String nestedText (int depth)
+    {
+        return juce::String::repeatedString ("<e>", depth) + juce::String::repeatedString ("</e>", depth);
+    }
+
+    juce::String repeated (const char* piece, int count, const char* root = "r")
+    {
+        return juce::String ("<") + root + ">" + juce::String::repeatedString (piece, count) + "</" + root + ">";
+    }
+
+    juce::String manyAttributes (int count)
+    {
+        juce::String text ("<r");
+        for (int i = 0; i < count; ++i)
+            text << " a" << i << "=\"1\"";
+        return text + "/>";
+    }
+
+    std::string kept (const juce::XmlElement& e) { return xmlText (e, true, false); }
 }
 
-static juce::String manyAttributes (int count)
-{
-    juce::String text ("<r");
-    for (int i = 0; i < count; ++i)
-        text << " a" << i << "=\"1\"";
-    return text + "/>";
-}
-
-TEST (SafeXml, RefusesDeclarationsAndDeepNesting)
+TEST (SafeXml, RefusesDeclarationsNestingAndWhatExceedsItsCaps)
 {
     struct Case
     {
@@ -35,84 +77,119 @@ TEST (SafeXml, RefusesDeclarationsAndDeepNesting)
     };
     const Case cases[] = {
         { "internal entities",
-          R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><r v="&b;"/>)" },
-        { "an entity that names itself", R"(<!DOCTYPE r [<!ENTITY a "x&a;">]><r v="&a;"/>)" },
+          R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><r a="&b;"/>)" },
+        { "an entity that names itself", R"(<!DOCTYPE r [<!ENTITY a "x&a;">]><r a="&a;"/>)" },
         { "external document type", R"(<?xml version="1.0"?><!DOCTYPE r SYSTEM "/etc/passwd"><r/>)" },
         { "lower case", R"(<!doctype r><r/>)" },
         { "entity without document type", R"(<r><!ENTITY a "b"></r>)" },
-        { "nesting past the limit", nestedText (maxXmlDepth + 1) },
+        { "nesting past the limit, in elements that are not kept", "<r>" + nestedText (maxXmlDepth) + "</r>" },
         { "very deep nesting", juce::String::repeatedString ("<e>", 300000) },
         { "unquoted value hiding nesting", "<r a=b \"" + juce::String::repeatedString ("<e>", maxXmlDepth + 5) },
         { "instruction inside an element followed by text", "<r><?x y?>\x11</r>" },
-        { "instruction inside an element", "<r><a/><?x y?></r>" },
+        { "instruction inside an element that is not kept", "<r><q><?x y?></q></r>" },
         { "a bare ampersand reading across markup", "<r>a & b</r><x/><?y z?>;" },
         { "a bare ampersand in a value", "<r a=\"x & y\"/>" },
         { "an unterminated reference", "<r>&amp</r>" },
-        { "one attribute named twice", R"(<r><PARAM id="a" value="1"id="b"/></r>)" },
-        { "an attribute twice on the document element", "<r a='1' b='2' a='1'></r>" },
-        { "attributes past the limit", manyAttributes (maxXmlAttributes + 1) },
+        { "one attribute named twice", R"(<r><e a="1" b="2"a="3"/></r>)" },
+        { "an unknown attribute twice", "<r q='1' b='2' q='1'></r>" },
+        { "an unknown document element", "<s a='1'/>" },
         { "unterminated comment", "<r><!-- </r>" },
-        { "unterminated close tag", "<r><x/></r" },
+        { "unterminated close tag", "<r><e/></r" },
         { "not xml", "hello" },
         { "empty", "" },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (parseXmlSafely (c.text), nullptr) << c.what;
+        EXPECT_EQ (parseXmlSafely (c.text, testSchema()), nullptr) << c.what;
+    EXPECT_NE (parseXmlSafely ("<r>" + nestedText (maxXmlDepth - 1) + "</r>", testSchema()), nullptr);
+
+    // Elements, attributes and bytes up to the format's caps, counted whether kept or not; one more refused.
+    const XmlSchema::Limits small { 1 << 20, 64, 64 };
+    const std::pair<juce::String, juce::String> atAndPast[] {
+        { repeated ("<q/>", 63), repeated ("<q/>", 64) },
+        { repeated ("<e a='1'/>", 63), repeated ("<e a='1'/>", 64) },
+        { manyAttributes (64), manyAttributes (65) },
+        { repeated ("<q a='1' b='2'/>", 32), "<r a='1'>" + juce::String::repeatedString ("<q a='1' b='2'/>", 32) + "</r>" },
+    };
+    for (const auto& [at, past] : atAndPast)
+    {
+        EXPECT_NE (parseXmlSafely (at, testSchema (small)), nullptr) << at;
+        EXPECT_EQ (parseXmlSafely (past, testSchema (small)), nullptr) << past;
+    }
+    const auto big = repeated ("<!-- comment -->", 100);
+    EXPECT_NE (parseXmlSafely (big, testSchema()), nullptr);
+    EXPECT_EQ (parseXmlSafely (big, testSchema ({ (juce::int64) big.getNumBytesAsUTF8() - 1, 64, 64 })), nullptr);
 }
 
-// The text that made JUCE's parser loop for ever, and its variants: refused at once.
+// The text that made JUCE's parser loop for ever, and its variants: refused at once, even by a
+// format that keeps any document element.
 TEST (SafeXml, RefusesDamagedMarkupPromptly)
 {
     for (const auto& c : damagedXml ("r"))
     {
         HangWatch watch ("parseXmlSafely: " + c.what.toStdString());
-        EXPECT_EQ (parseXmlSafely (c.text), nullptr) << c.what;
+        EXPECT_EQ (parseXmlSafely (c.text, anyRootSchema()), nullptr) << c.what;
     }
 }
 
-// Well-formed text reads as juce::XmlDocument read it: white space around and between elements
-// dropped, text kept with its own white space (a comment inside it does not split it), CDATA as
-// a text element of its own, references decoded, line ends as one '\n', the XML declaration and
-// comments and instructions outside the document element passed over, non-ASCII text kept.
-TEST (SafeXml, ReadsWellFormedTextAsJuceDid)
+// What the schema does not name is dropped, what it names is kept under its own name, with the
+// values decoded as juce::XmlDocument decoded them.
+TEST (SafeXml, KeepsOnlyWhatTheSchemaNames)
 {
-    const char* texts[] = {
-        "<r/>",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- c -->\n<?pi x?>\n<r a=\"1\"/>\n",
-        "<r>\n  <e a=\"x\" b=\"y\"/>\n  <e/>\n</r>",
-        "<r>  some text\r\n with &amp; &lt;refs&gt; &quot;&apos; &#65;&#x42;&#233;  </r>",
-        "<r>a<!-- between -->b<e/>  c  <e/>\t\n</r>",
-        "<r><![CDATA[ <x> & ]]><![CDATA[]]><![CDATA[   ]]>tail</r>",
-        "<r>  <![CDATA[x]]>  </r>",
-        "<r a=\"&#9;&#10;&#13;&#32;\" b=\"&lt;&amp;&gt;\" c=\'it&apos;s\'/>",
-        "<r><e>&#x20;&#10;</e><e>&#x41;</e></r>",
-        "<r a=\"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x94\">\xc3\xa9t\xc3\xa9</r>",
-        "<r a=\"&#1;&#8;&#11;&#31;&#xFFFE;&#65535;\">&#2;x&#x1f;</r>",
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { "known attributes in file order", R"(<r b="2" a="1"/>)", R"(<r b="2" a="1"/>)" },
+        { "unknown attributes dropped", R"(<r z="0" a="1" y="9"><e a="2" b="3"/></r>)", R"(<r a="1"><e a="2"/></r>)" },
+        { "unknown elements dropped with what they hold",
+          R"(<r><q a="1"><e a="inside"/></q><e a="2"/><q/></r>)", R"(<r><e a="2"/></r>)" },
+        { "any other tag kept under its rule's name when it has the attribute",
+          R"(<r><FOO id="a" v="1" w="2"/><BAR v="no id"/><e id="e" a="3"/></r>)", R"(<r><x id="a" v="1"/><e a="3"/></r>)" },
+        { "text, CDATA, comments and white space dropped",
+          "<r>text<!-- c --><![CDATA[<e/>]]>\n  <e a=\"1\">more</e>tail</r>", R"(<r><e a="1"/></r>)" },
+        { "the declaration, comments and instructions outside the document passed over",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- c --><?pi x?>\n<r a=\"1\"/>\n<!-- after -->", R"(<r a="1"/>)" },
+        { "references decoded", R"(<r a="&quot;&#65;&#x42;&#233;&lt;&amp;&gt;" b='it&apos;s'/>)",
+          "<r a=\"&quot;AB&#233;&lt;&amp;&gt;\" b=\"it's\"/>" },
+        { "control characters as JUCE writes them", "<r a=\"&#1;&#8;&#11;&#31;&#xFFFE;&#65535;&#9;&#10;\"/>",
+          "<r a=\"&#1;&#8;&#11;&#31;&#65534;&#65535;&#9;&#10;\"/>" },
+        { "markup inside values is no markup", R"(<r a="&lt;e&gt; &lt;e> &lt;?x?> &lt;!--" b='> "x" &lt;y>'/>)",
+          "<r a=\"&lt;e&gt; &lt;e&gt; &lt;?x?&gt; &lt;!--\" b=\"&gt; &quot;x&quot; &lt;y&gt;\"/>" },
+        { "non-ASCII names and text outside what is kept",
+          "<r a=\"\xc3\xa9t\xc3\xa9 \xf0\x9f\x94\x94\"><\xc3\xa9 \xd7\x90=\"1\"/>\xc3\xa9t\xc3\xa9</r>",
+          "<r a=\"&#233;t&#233; &#128276;\"/>" },
     };
 
-    for (const auto* t : texts)
+    for (const auto& c : cases)
     {
-        const auto text = juce::String::fromUTF8 (t);
-        const auto before = juce::XmlDocument (text).getDocumentElement();
-        ASSERT_NE (before, nullptr) << t;
-        const auto now = parseXmlSafely (text);
-        ASSERT_NE (now, nullptr) << t;
-        EXPECT_TRUE (now->isEquivalentTo (before.get(), false)) << t;
-        EXPECT_EQ (now->toString(), before->toString()) << t;
+        const auto xml = parseXmlSafely (juce::String::fromUTF8 (c.text), testSchema());
+        ASSERT_NE (xml, nullptr) << c.what;
+        EXPECT_EQ (kept (*xml), c.kept) << c.what;
     }
+
+    // A second accepted rule for the document element, of any tag.
+    XmlSchema either ({ 1024, 8, 8 });
+    either.accept (either.element ("r", { "a" }));
+    either.accept (either.anyElement ("other", { "b" }));
+    EXPECT_EQ (kept (*parseXmlSafely ("<r a='1' b='2'/>", either)), "<r a=\"1\"/>");
+    EXPECT_EQ (kept (*parseXmlSafely ("<s a='1' b='2'/>", either)), "<other b=\"2\"/>");
 }
 
 namespace
 {
-    // The document element of a file as the safe reader and as juce::XmlDocument read it.
-    void expectReadsAsJuceDid (const juce::String& what, const juce::MemoryBlock& bytes)
+    // The document element of a file as the safe reader with the format's schema and as
+    // juce::XmlDocument read it: the schema names everything the program writes.
+    void expectReadsAsJuceDid (const juce::String& what, const juce::MemoryBlock& bytes, const XmlSchema& schema)
     {
         SCOPED_TRACE (what);
         const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
         const auto before = juce::XmlDocument (text).getDocumentElement();
         ASSERT_NE (before, nullptr);
-        const auto now = parseXmlSafely (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        const auto now = parseXmlSafely (static_cast<const char*> (bytes.getData()), bytes.getSize(), schema);
         ASSERT_NE (now, nullptr);
         EXPECT_TRUE (now->isEquivalentTo (before.get(), false));
         EXPECT_EQ (now->toString(), before->toString());
@@ -127,8 +204,9 @@ namespace
 }
 
 // Everything the program writes (the state a host stores, a user preset, the MIDI map file, the
-// editor settings file) reads with the safe reader exactly as juce::XmlDocument read it, names
-// with control characters, quotes, markup and non-ASCII letters included.
+// editor settings file, the standalone program's settings file) reads with the safe reader and
+// the format's schema exactly as juce::XmlDocument read it, names with control characters,
+// quotes, markup and non-ASCII letters included.
 TEST (SafeXml, ReadsWhatTheProgramWritesAsJuceDid)
 {
     TempHome home;
@@ -150,18 +228,18 @@ TEST (SafeXml, ReadsWhatTheProgramWritesAsJuceDid)
     p.getStateInformation (state);
     ASSERT_GT (state.getSize(), 9u);
     const auto* bytes = static_cast<const char*> (state.getData());
-    expectReadsAsJuceDid ("state", juce::MemoryBlock (bytes + 8, strnlen (bytes + 8, state.getSize() - 8)));
+    expectReadsAsJuceDid ("state", juce::MemoryBlock (bytes + 8, strnlen (bytes + 8, state.getSize() - 8)), stateSchema());
 
     // A user preset as SAVE writes it.
     const auto preset = home.dir().getChildFile ("mine.oska");
     ASSERT_TRUE (saveUserPreset (p, preset).startsWith ("SAVED"));
-    expectReadsAsJuceDid ("user preset", fileBytes (preset));
+    expectReadsAsJuceDid ("user preset", fileBytes (preset), stateSchema());
 
     // The MIDI map file.
     p.midiMap->saveMidiMap();
-    expectReadsAsJuceDid ("MIDI map file", fileBytes (p.midiMap->midiMapFile()));
+    expectReadsAsJuceDid ("MIDI map file", fileBytes (p.midiMap->midiMapFile()), MidiMap::fileSchema());
 
-    // The editor settings file, with a text value that holds markup and one that is XML.
+    // The editor settings file, with a text value that holds markup and one that looks like XML.
     {
         EditorSettings settings;
         settings.setSkin (0);
@@ -171,73 +249,56 @@ TEST (SafeXml, ReadsWhatTheProgramWritesAsJuceDid)
         settings.setText ("random", oddName);
         settings.setText ("reset", "<keep a=\"1\"><x/></keep>");
     }
-    expectReadsAsJuceDid ("settings file", fileBytes (EditorSettings::settingsFile()));
+    expectReadsAsJuceDid ("settings file", fileBytes (EditorSettings::settingsFile()), EditorSettings::schema());
 
-    // A document with text elements, as JUCE writes one.
-    juce::XmlElement doc ("DOC");
-    doc.addTextElement ("  leading and trailing  ");
-    doc.createNewChildElement ("E")->addTextElement (oddName);
-    doc.createNewChildElement ("F")->addTextElement (" \n\t ");
-    doc.addTextElement ("tail\n");
-    juce::MemoryOutputStream written;
-    doc.writeTo (written);
-    expectReadsAsJuceDid ("text elements", written.getMemoryBlock());
-}
-
-TEST (SafeXml, ParsesOrdinaryDocuments)
-{
-    EXPECT_NE (parseXmlSafely (nestedText (maxXmlDepth)), nullptr);
-    EXPECT_NE (parseXmlSafely (manyAttributes (maxXmlAttributes)), nullptr);
-    EXPECT_NE (parseXmlSafely ("<r a='1' ab='2'><e a='3' b='4'/><e a='5'/></r>"), nullptr);
-    auto references = parseXmlSafely ("<r a=\"&quot;&#65;&#x42;\">&lt;&amp;&gt;&apos;</r>");
-    ASSERT_NE (references, nullptr);
-    EXPECT_EQ (references->getStringAttribute ("a"), "\"AB");
-    EXPECT_EQ (references->getAllSubText(), "<&>'");
-
-    // Markup inside values, comments, CDATA and instructions is not nesting.
-    const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<!-- <c><c> -->\n<?pi <d> ?>"
-                              "<root a=\"&lt;b&gt; &lt;b>&lt;b> '\" b='> \"x\" &lt;y>'>"
-                              "<!-- <c> --><![CDATA[<e><e>]]><leaf x=\"1\"/>text &amp; more"
-                              "<inner><leaf/></inner></root>\n<!-- trailing -->";
-    auto xml = parseXmlSafely (text);
-    ASSERT_NE (xml, nullptr);
-    EXPECT_TRUE (xml->hasTagName ("root"));
-    EXPECT_EQ (xml->getStringAttribute ("a"), "<b> <b><b> '");
-    EXPECT_EQ (xml->getStringAttribute ("b"), "> \"x\" <y>");
-    EXPECT_NE (xml->getChildByName ("inner"), nullptr);
+    // The standalone program's settings file, with a device setup as JUCE's device manager makes one.
+    {
+        StandaloneSettings settings (home.dir().getChildFile ("standalone.settings"));
+        juce::XmlElement setup ("DEVICESETUP");
+        setup.setAttribute ("deviceType", "ALSA");
+        setup.setAttribute ("audioOutputDeviceName", oddName);
+        setup.setAttribute ("audioDeviceRate", 48000.0);
+        setup.setAttribute ("audioDeviceOutChans", "11");
+        setup.createNewChildElement ("MIDIINPUT")->setAttribute ("name", oddName);
+        settings.setValue ("audioSetup", &setup);
+        settings.setValue ("filterState", state.toBase64Encoding());
+        settings.setValue ("lastStateFile", oddName);
+    }
+    expectReadsAsJuceDid ("standalone settings file", fileBytes (home.dir().getChildFile ("standalone.settings")),
+                          StandaloneSettings::fileSchema());
 }
 
 TEST (SafeXml, ReadsOnlySmallRegularUtf8Files)
 {
     TempHome home;
     const auto file = home.dir().getChildFile ("a.xml");
-    const auto doc = juce::String::fromUTF8 ("<r v=\"\xc3\xa9\"/>");   // an é
+    const auto doc = juce::String::fromUTF8 ("<r a=\"\xc3\xa9\"/>");   // an é
     const auto size = (juce::int64) doc.getNumBytesAsUTF8();
 
     ASSERT_TRUE (file.replaceWithText (doc));
-    auto xml = readXmlFileSafely (file, size);
+    auto xml = readXmlFileSafely (file, testSchema ({ size, 64, 64 }));
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getStringAttribute ("v"), juce::String::fromUTF8 ("\xc3\xa9"));
-    EXPECT_EQ (readXmlFileSafely (file, size - 1), nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("a"), juce::String::fromUTF8 ("\xc3\xa9"));
+    EXPECT_EQ (readXmlFileSafely (file, testSchema ({ size - 1, 64, 64 })), nullptr);
 
     // A byte order mark is allowed.
     juce::MemoryOutputStream withMark;
     withMark.write ("\xef\xbb\xbf", 3);
     withMark << doc;
     ASSERT_TRUE (file.replaceWithData (withMark.getData(), withMark.getDataSize()));
-    EXPECT_NE (readXmlFileSafely (file, 1024), nullptr);
+    EXPECT_NE (readXmlFileSafely (file, testSchema()), nullptr);
 
     // Bytes that are not UTF-8.
-    const char latin1[] = "<r v=\"\xe9\"/>";
+    const char latin1[] = "<r a=\"\xe9\"/>";
     ASSERT_TRUE (file.replaceWithData (latin1, sizeof (latin1) - 1));
-    EXPECT_EQ (readXmlFileSafely (file, 1024), nullptr);
+    EXPECT_EQ (readXmlFileSafely (file, testSchema()), nullptr);
 
     // Missing, a folder, and a pipe (opening one for reading would wait for a writer).
-    EXPECT_EQ (readXmlFileSafely (home.dir().getChildFile ("none.xml"), 1024), nullptr);
-    EXPECT_EQ (readXmlFileSafely (home.dir(), 1024), nullptr);
+    EXPECT_EQ (readXmlFileSafely (home.dir().getChildFile ("none.xml"), testSchema()), nullptr);
+    EXPECT_EQ (readXmlFileSafely (home.dir(), testSchema()), nullptr);
    #if ! JUCE_WINDOWS
     const auto pipe = home.dir().getChildFile ("pipe.xml");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    EXPECT_EQ (readXmlFileSafely (pipe, 1024), nullptr);
+    EXPECT_EQ (readXmlFileSafely (pipe, testSchema()), nullptr);
    #endif
 }

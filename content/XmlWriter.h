@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+// Writes an XML tree as text in exactly the form juce::XmlElement::writeTo gives it: the UTF-8
+// declaration, then either the default layout (a blank line after the declaration, two spaces of
+// indentation per level, attributes wrapped once a line of them passes 60 characters, CR LF line
+// ends) or everything on one line; every character outside JUCE's small plain set written as a
+// reference. Files written before and after read and compare byte for byte the same.
+//
+// Unlike JUCE 7.0.5's own writer, it writes any tree on one line: that one passes a null line end
+// to strlen for an element that follows text and holds a child, so a tree that came from outside
+// is never handed to it.
+std::string xmlText (const juce::XmlElement& element, bool oneLine, bool withDeclaration = true);
+
+// Writes the tree in the default layout to a temporary file beside the file, which then replaces
+// it, creating its folder. False when it could not.
+bool writeXmlFile (const juce::File& file, const juce::XmlElement& element);

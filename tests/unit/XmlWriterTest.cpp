@@ -1,0 +1,78 @@
+// The project's own XML writer gives what JUCE's writer gives, byte for byte, on one line and in
+// the default layout, and writes on one line the shape that makes JUCE 7.0.5's writer crash.
+
+#include "content/XmlWriter.h"
+#include "content/SafeXml.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    std::unique_ptr<juce::XmlElement> tree (const char* text)
+    {
+        return juce::XmlDocument (juce::String::fromUTF8 (text)).getDocumentElement();
+    }
+
+    std::string juceText (const juce::XmlElement& e, bool oneLine, bool declaration)
+    {
+        auto format = oneLine ? juce::XmlElement::TextFormat().singleLine() : juce::XmlElement::TextFormat();
+        if (! declaration)
+            format = format.withoutHeader();
+        return e.toString (format).toStdString();
+    }
+}
+
+TEST (XmlWriter, WritesAsJuceDoes)
+{
+    const char* trees[] = {
+        "<A/>",
+        "<A x=\"1\"/>",
+        // Long attribute lists wrap once a line passes 60 characters, indented under the tag.
+        "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"default\""
+        " audioInputDeviceName=\"\" audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"512\"><MIDIINPUT name=\"Keys\""
+        " identifier=\"hw:1,0,0\"/></DEVICESETUP></VALUE><VALUE name=\"k\" val=\"v\"/></PROPERTIES>",
+        // Every kind of character: plain, escaped by name, line ends, control and non-ASCII.
+        "<A v=\"a-z A-Z 0-9 .,;:-()_+=?!$#@[]/|*%~{}'\\ &amp;&quot;&gt;&lt; &#9;&#10;&#13; &#1; \xc3\xa9 \xe2\x82\xac \xf0\x9f\x94\x94\"/>",
+        "<A><B><C d=\"1\"/></B><B/></A>",
+        // Text, as JUCE writes it where its writer works.
+        "<A>text &amp; more\nline<B/>tail</A>",
+        "<A><B>inner</B></A>",
+    };
+
+    for (const auto* t : trees)
+    {
+        const auto e = tree (t);
+        ASSERT_NE (e, nullptr) << t;
+        for (const bool oneLine : { true, false })
+            for (const bool declaration : { true, false })
+                EXPECT_EQ (xmlText (*e, oneLine, declaration), juceText (*e, oneLine, declaration))
+                    << t << (oneLine ? " on one line" : " in the default layout") << (declaration ? " with" : " without") << " the declaration";
+    }
+}
+
+// Text followed by an element that holds a child: JUCE 7.0.5 passes a null line end to strlen
+// when it writes that on one line. Ours writes it and the text reads back the same.
+TEST (XmlWriter, WritesTextBeforeANestedElementOnOneLine)
+{
+    const auto e = tree ("<VALUE name=\"k\">text<B><C/></B></VALUE>");
+    ASSERT_NE (e, nullptr);
+    const auto text = xmlText (*e, true, false);
+    EXPECT_EQ (text, "<VALUE name=\"k\">text<B><C/></B></VALUE>");
+    const auto again = tree (text.c_str());
+    ASSERT_NE (again, nullptr);
+    EXPECT_TRUE (again->isEquivalentTo (e.get(), false));
+}
+
+TEST (XmlWriter, ReplacesAFileWhole)
+{
+    TempHome home;
+    const auto file = home.dir().getChildFile ("sub/x.xml");
+    juce::XmlElement e ("A");
+    e.setAttribute ("v", "1");
+    ASSERT_TRUE (writeXmlFile (file, e));
+    EXPECT_EQ (file.loadFileAsString(), juce::String (juceText (e, false, true)));
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);   // no temporary left
+
+    EXPECT_FALSE (writeXmlFile (juce::File(), e));
+}
