@@ -81,8 +81,6 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     setLookAndFeel (&lookAndFeel);
 
     addAndMakeVisible (content);
-    tooltipWindow.setName ("tooltip");
-    addAndMakeVisible (tooltipWindow);
 
     thanksSpot.setTooltip (TowerControls::headerTooltip ("thanksSpot"));
     thanksSpot.onClick = [this] { thanksPage.showOver (content); };
@@ -174,6 +172,7 @@ TalvOskaEditor::TalvOskaEditor (TalvOskaProcessor& p)
     // written into the history, and so into a step of its own, as soon as it is made.
     gestureWatch = std::make_unique<talv::oska::ui::GestureWatch> (audioProcessor,
                                                                   [this] { audioProcessor.flushParameterState(); });
+    audioProcessor.editorRestingRefresh = [this] { refreshWhileResting(); };
     startTimer (33);
 }
 
@@ -181,6 +180,7 @@ TalvOskaEditor::~TalvOskaEditor()
 {
     // No status text may reach an editor whose members are going.
     audioProcessor.onStatus = nullptr;
+    audioProcessor.editorRestingRefresh = nullptr;
     gestureWatch.reset();
     stopTimer();
     setLookAndFeel (nullptr);
@@ -535,6 +535,29 @@ void TalvOskaEditor::updateView()
 
 //==============================================================================
 void TalvOskaEditor::timerCallback()
+{
+    refresh();
+    if (refreshRest.mayRest (refreshRest.changed (audioProcessor), mouseOver.over()))
+        stopTimer();
+}
+
+void TalvOskaEditor::refreshWhileResting()
+{
+    if (isTimerRunning())
+        return;
+    refresh();
+    if (! refreshRest.mayRest (refreshRest.changed (audioProcessor), mouseOver.over()))
+        startTimer (33);
+}
+
+void TalvOskaEditor::wakeRefresh()
+{
+    refreshRest.mayRest (true, true);
+    if (! isTimerRunning())
+        startTimer (33);
+}
+
+void TalvOskaEditor::refresh()
 {
     auto& p = audioProcessor;
 

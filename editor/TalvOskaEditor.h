@@ -13,7 +13,8 @@
 #include "editor/look/PaintedLayer.h"
 #include "editor/look/Skin.h"
 #include "editor/menus/MenuModel.h"
-#include "editor/TooltipListening.h"
+#include "editor/MouseOverEditor.h"
+#include "editor/RefreshRest.h"
 #include "editor/TowerModules.h"
 #include "editor/VBlankFallback.h"
 #include "engine/TowerDisplay.h"
@@ -31,8 +32,9 @@
 #include <vector>
 
 // The editor window of one instance: a design surface of 1000 x 640 units scaled to the window
-// (70 to 175 %), drawn in the process's current skin. It polls the processor every 33 ms; the
-// processor holds only its status callback, which the destructor empties first.
+// (70 to 175 %), drawn in the process's current skin. It polls the processor every 33 ms, or every
+// 100 ms through the processor's timer while nothing moves (RefreshRest); the processor holds only
+// its status callback and that refresh, which the destructor empties first.
 class TalvOskaEditor : public juce::AudioProcessorEditor,
                        public juce::FileDragAndDropTarget,
                        public juce::Timer
@@ -75,6 +77,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void parentHierarchyChanged() override;
+    // The refresh (every 33 ms, or at rest every 100 ms from the processor's timer), and then
+    // whether it rests.
     void timerCallback() override;
 
     // Every press on the editor or any child of it: a right press on a control with a MIDI
@@ -187,8 +191,9 @@ public:
     std::unique_ptr<talv::oska::ui::RandomDock> randomDock;
     std::unique_ptr<talv::oska::ui::RandomDock> resetPanel;
     std::unique_ptr<talv::oska::ui::HistoryPanel> historyPanel;
-    juce::TooltipWindow tooltipWindow { nullptr, 650 };
-    talv::oska::ui::TooltipListening tooltipListening { *this, tooltipWindow };
+    // The mouse over the editor: the tooltip window exists, and the refresh does not rest.
+    talv::oska::ui::MouseOverEditor mouseOver { *this, [this] { wakeRefresh(); } };
+    RefreshRest refreshRest;
     talv::thanks::NameSpot thanksSpot;
     talv::thanks::Page thanksPage { "TALV OSKA" };
     juce::SharedResourcePointer<EditorSettings> settings;
@@ -211,6 +216,14 @@ public:
     juce::Component* stripControl (int ringer, const juce::String& name);
 
 private:
+    // What every refresh shows: the steps in timerCallback's order.
+    void refresh();
+    // The processor's timer, while the refresh rests: one refresh, and the 33 ms timer again
+    // when something changed.
+    void refreshWhileResting();
+    // The mouse came over the editor: the refresh runs every 33 ms again.
+    void wakeRefresh();
+
     // Bindings of tower controls to tower parameter k.
     void addTowerCombo (juce::ComboBox& box, int k, const juce::String& tooltip);
     void addTowerToggle (juce::Button& button, int k, const juce::String& tooltip);

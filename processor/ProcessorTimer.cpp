@@ -86,4 +86,7 @@ void TalvOskaProcessor::timerCallback()
     }
 
     drainTakeFifos();
+
+    if (editorRestingRefresh)
+        editorRestingRefresh();
 }

@@ -174,6 +174,9 @@ public:
     // held snapshot through editHeld or a lane gesture, the RANDOM memory from the RANDOM dock,
     // and the rest through the verbs above.
     std::function<void (const juce::String&)> onStatus;
+    // The open editor's refresh while it rests (nothing it shows moved for a second): the
+    // processor's 100 ms timer runs it, so the program wakes once where it woke twice.
+    std::function<void()> editorRestingRefresh;
     juce::UndoManager undoManager { 30000, 50 };
     juce::AudioProcessorValueTreeState parameters;
     juce::RangedAudioParameter* towerParams[kTowerParamCount] = {};

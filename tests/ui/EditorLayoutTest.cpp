@@ -158,7 +158,7 @@ TEST_F (EditorLayoutTest, EveryChildIsPlacedOnTheContent)
     // 27 tower controls and 4 x 15 strip controls, the harp page and the opaque cover under it.
     EXPECT_EQ (e.content.getNumChildComponents(), 12 + 1 + 3 + 1 + 27 + 60 + 1 + 1);
     EXPECT_EQ (e.getChildComponent (0), &e.content);
-    EXPECT_EQ (e.tooltipWindow.getParentComponent(), &e);
+    EXPECT_EQ (e.mouseOver.tooltipWindow(), nullptr) << "a tooltip window with no mouse over the editor";
 }
 
 // The TEMPO knob answers only in the standalone program.

@@ -196,3 +196,34 @@ TEST_F (PanelsWindow, APanelAtRestSleepsUntilTheEditorsRefreshSeesANewBlock)
         }
     }
 }
+
+// The editor's own refresh rests too: after a second with nothing moving and the mouse away its
+// timer stops, and the processor's timer looks instead. A parameter moved by the host shows
+// within its 100 ms and wakes the refresh; so does a new block, and so does the mouse coming.
+TEST_F (PanelsWindow, TheEditorsRefreshRestsUntilSomethingMovesOrTheMouseComes)
+{
+    auto rests = [this] { return pumpUntil ([this] { return ! ours.isTimerRunning(); }, 3000); };
+    auto wakes = [this] { return pumpUntil ([this] { return ours.isTimerRunning(); }, 400); };
+
+    // A ringer switched off by the host: its strip dims.
+    ASSERT_TRUE (rests()) << "the refresh never rests";
+    auto* on = processor.towerParams[TowerIndex::ringer (1, TowerIndex::rOn)];
+    const float shownBefore = ours.strips[1].methodBox.getAlpha();
+    on->setValueNotifyingHost (on->getValue() > 0.5f ? 0.0f : 1.0f);
+    EXPECT_TRUE (wakes()) << "a parameter did not wake the refresh";
+    EXPECT_NE (ours.strips[1].methodBox.getAlpha(), shownBefore) << "the strip did not follow its ON";
+
+    // A new display block.
+    ASSERT_TRUE (rests());
+    writeTower (4);
+    EXPECT_TRUE (wakes()) << "a new block did not wake the refresh";
+
+    // The mouse over the editor wakes it at once and keeps it awake.
+    ASSERT_TRUE (rests());
+    ASSERT_TRUE (sendMouse (window, ours.undoKey, ours.undoKey.getLocalBounds().getCentre().toFloat(), {}));
+    EXPECT_TRUE (ours.isTimerRunning());
+    pump (1500);
+    EXPECT_TRUE (ours.isTimerRunning()) << "rested under the mouse";
+    ASSERT_TRUE (sendMouse (window, *editor, { -50.0f, -50.0f }, {}));
+    EXPECT_TRUE (rests());
+}

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-// The editor's tooltip window listens to the whole desktop's mouse only while the mouse is over
-// the editor (while it listens, JUCE polls the pointer up to 50 times a second), and tips work as
-// before: one shows after the mouse rests on a knob, and a press right there hides it (which only
-// the desktop's mouse tells the tooltip window).
-TEST (TooltipWindow, ListensToTheDesktopOnlyWhileTheMouseIsOverTheEditorAndAPressStillHidesATip)
+// The editor's tooltip window exists only while the mouse is over the editor (while it exists it
+// runs a timer and listens to the whole desktop's mouse, which JUCE follows by polling the
+// pointer), and tips work as before: one shows after the mouse rests on a knob, and a press right
+// there hides it (which only the desktop's mouse tells the tooltip window).
+TEST (TooltipWindow, ExistsOnlyWhileTheMouseIsOverTheEditorAndAPressStillHidesATip)
 {
     TempHome home;
     TalvOskaProcessor processor;
@@ -19,27 +19,30 @@ TEST (TooltipWindow, ListensToTheDesktopOnlyWhileTheMouseIsOverTheEditorAndAPres
     ShownWindow window (*editor);
     ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
     settleWindow (window);
-    EXPECT_FALSE (ours->tooltipListening.listening()) << "listening before the mouse came";
+    auto tips = [ours] { return ours->mouseOver.tooltipWindow(); };
+    EXPECT_EQ (tips(), nullptr) << "a tooltip window before the mouse came";
 
     auto& key = ours->colourKnob;
     const auto overKey = key.getLocalBounds().getCentre().toFloat();
     ASSERT_TRUE (sendMouse (window, key, overKey, {}));
-    EXPECT_TRUE (ours->tooltipListening.listening());
+    ASSERT_NE (tips(), nullptr);
+    EXPECT_EQ (tips()->getParentComponent(), editor.get());
 
-    // Moving on to another child keeps it listening.
+    // Moving on to another child keeps it.
+    auto* kept = tips();
     ASSERT_TRUE (sendMouse (window, ours->undoKey, ours->undoKey.getLocalBounds().getCentre().toFloat(), {}));
-    EXPECT_TRUE (ours->tooltipListening.listening());
+    EXPECT_EQ (tips(), kept);
 
     // Back on the knob, resting: its tip shows; a press (no drag) hides it.
     ASSERT_TRUE (sendMouse (window, key, overKey, {}));
-    EXPECT_TRUE (pumpUntil ([ours] { return ours->tooltipWindow.isVisible(); }, 3000)) << "no tip showed";
+    EXPECT_TRUE (pumpUntil ([&tips] { return tips() != nullptr && tips()->isVisible(); }, 3000)) << "no tip showed";
     ASSERT_TRUE (sendMouse (window, key, overKey, juce::ModifierKeys::leftButtonModifier));
-    EXPECT_TRUE (pumpUntil ([ours] { return ! ours->tooltipWindow.isVisible(); }, 1000)) << "the press left the tip";
+    EXPECT_TRUE (pumpUntil ([&tips] { return tips() != nullptr && ! tips()->isVisible(); }, 1000)) << "the press left the tip";
     ASSERT_TRUE (sendMouse (window, key, overKey, {}));
 
-    // Out of the window: it stops listening.
+    // Out of the window: it goes.
     ASSERT_TRUE (sendMouse (window, *editor, { -50.0f, -50.0f }, {}));
-    EXPECT_FALSE (ours->tooltipListening.listening());
+    EXPECT_EQ (tips(), nullptr);
 
     window.clearContentComponent();
     editor.reset();
