@@ -1,38 +1,27 @@
-#include "editor/TalvOskaEditor.h"
-#include "support/TempHome.h"
-#include "../WindowPump.h"
+#include "EditorInWindow.h"
 
 #include <gtest/gtest.h>
 
 // In a real window, with real mouse clicks through the window's peer: after a chip of the
 // RANDOM dock is clicked, Return still rolls (and does not toggle the chip); neither a chip nor a
 // quick pick keeps the keyboard focus.
-TEST (DockKeys, ReturnRollsAfterAChipIsClicked)
+TEST_F (EditorInWindow, DockKeysReturnRollsAfterAChipIsClicked)
 {
-    TempHome home;
-    TalvOskaProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* ours = dynamic_cast<TalvOskaEditor*> (editor.get());
-    ASSERT_NE (ours, nullptr);
-
-    ShownWindow window (*editor);
-    ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
-
     // The window takes the system's focus late and then hands it to itself: wait for that first.
     window.toFront (true);
     if (auto* windowPeer = window.getPeer())
         windowPeer->grabFocus();
-    pumpUntil ([&window] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
+    pumpUntil ([this] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
     pump (300);
 
-    ours->randomKey.onClick();
-    auto* dock = ours->randomDock.get();
+    ours.randomKey.onClick();
+    auto* dock = ours.randomDock.get();
     ASSERT_NE (dock, nullptr);
     pump (50);
 
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);
-    auto click = [peer, &editor] (juce::Component& target)
+    auto click = [peer, this] (juce::Component& target)
     {
         const auto centre = editor->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
         const auto inPeer = peer->getComponent().getLocalPoint (editor.get(), centre);
@@ -61,8 +50,4 @@ TEST (DockKeys, ReturnRollsAfterAChipIsClicked)
     click (dock->quickKey (0));
     EXPECT_FALSE (dock->quickKey (0).hasKeyboardFocus (false));
     EXPECT_EQ (dock->ticked(), juce::StringArray ({ "METHODS", "CARDS" }));
-
-    window.clearContentComponent();
-    editor.reset();
-    pump (20);
 }

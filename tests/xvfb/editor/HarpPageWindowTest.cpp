@@ -1,27 +1,16 @@
-#include "editor/TalvOskaEditor.h"
-#include "support/TempHome.h"
-#include "../WindowPump.h"
+#include "EditorInWindow.h"
 
 #include <gtest/gtest.h>
 
 // The harp page on a real display: a right click on a module's free space shows its menu (a
 // popup needs a display), a right click where no module lies shows none.
-TEST (HarpPageWindow, ARightClickOnAModuleShowsItsMenu)
+TEST_F (EditorInWindow, HarpPageARightClickOnAModuleShowsItsMenu)
 {
-    TempHome home;
-    TalvOskaProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* ours = dynamic_cast<TalvOskaEditor*> (editor.get());
-    ASSERT_NE (ours, nullptr);
-
     auto* instrument = processor.towerParams[TowerIndex::instrument];
     instrument->setValueNotifyingHost (instrument->convertTo0to1 (1.0f));
+    ASSERT_TRUE (pumpUntil ([this] { return ours.harpPage->isShowing(); }));
 
-    ShownWindow window (*editor);
-    ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
-    ASSERT_TRUE (pumpUntil ([ours] { return ours->harpPage->isShowing(); }));
-
-    auto& page = *ours->harpPage;
+    auto& page = *ours.harpPage;
     page.setPage (1);
     pump (20);
     settleWindow (window);
@@ -57,8 +46,4 @@ TEST (HarpPageWindow, ARightClickOnAModuleShowsItsMenu)
     processor.currentHarpValues (after);
     for (int i = 0; i < kHarpParamCount; ++i)
         EXPECT_EQ (after[i], before[i]) << i;
-
-    window.clearContentComponent();
-    editor.reset();
-    pump (20);
 }

@@ -1,6 +1,4 @@
-#include "editor/TalvOskaEditor.h"
-#include "support/TempHome.h"
-#include "../WindowPump.h"
+#include "EditorInWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -65,28 +63,15 @@ namespace
         }
     }
 
-    struct PanelsWindow : ::testing::Test
+    struct PanelsWindow : EditorInWindow
     {
-        TempHome home;
-        TalvOskaProcessor processor;
-        std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditorIfNeeded() };
-        TalvOskaEditor& ours = dynamic_cast<TalvOskaEditor&> (*editor);
-        ShownWindow window { *editor };
         talv::oska::ui::TowerPanel& tower = ours.towerPanel;
         talv::morvatek::ui::HarpPanel& harp = ours.harpPage->harpPanel;
 
         PanelsWindow()
         {
             harp.clock = [] { return 1.0e6; };
-            pumpUntil ([this] { return editor->isShowing(); });
             settleWindow (window);
-        }
-
-        ~PanelsWindow() override
-        {
-            window.clearContentComponent();
-            editor.reset();
-            pump (20);
         }
 
         // The page changes as the editor's refresh sees INSTRUMENT; called here at once, so

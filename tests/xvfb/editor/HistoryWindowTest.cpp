@@ -1,27 +1,16 @@
-#include "editor/TalvOskaEditor.h"
+#include "EditorInWindow.h"
 #include "panels/HistoryRows.h"
 #include "processor/StepNames.h"
-#include "support/TempHome.h"
-#include "../WindowPump.h"
 
 #include <gtest/gtest.h>
 
 // The HISTORY panel in a real window, with more steps than its list shows: it opens with the now
 // row whole in view (at the top when nothing can be redone, scrolled as little as needed when the
 // now row lies further down), and again after it is closed and opened, at 100 % and 175 %.
-TEST (HistoryWindow, OpensWithTheNowRowWholeInView)
+TEST_F (EditorInWindow, HistoryOpensWithTheNowRowWholeInView)
 {
-    TempHome home;
-    TalvOskaProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* ours = dynamic_cast<TalvOskaEditor*> (editor.get());
-    ASSERT_NE (ours, nullptr);
-
-    ShownWindow window (*editor);
-    ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
-
     constexpr int steps = 24;
-    auto makeSteps = [&processor]
+    auto makeSteps = [this]
     {
         processor.flushParameterState();
         processor.undoManager.clearUndoHistory();
@@ -50,8 +39,8 @@ TEST (HistoryWindow, OpensWithTheNowRowWholeInView)
 
         for (int opening = 0; opening < 2; ++opening)
         {
-            ours->historyKey.onClick();   // open
-            auto* panel = ours->historyPanel.get();
+            ours.historyKey.onClick();   // open
+            auto* panel = ours.historyPanel.get();
             ASSERT_NE (panel, nullptr);
             ASSERT_TRUE (pumpUntil ([panel] { return panel->isShowing(); }));
             pump (300);   // a poll or more
@@ -73,13 +62,9 @@ TEST (HistoryWindow, OpensWithTheNowRowWholeInView)
             else
                 EXPECT_EQ ((now + 1) * rowHeight, top + visible) << "scrolled further than needed";
 
-            ours->historyKey.onClick();   // close
+            ours.historyKey.onClick();   // close
             pump (30);
-            ASSERT_EQ (ours->historyPanel, nullptr);
+            ASSERT_EQ (ours.historyPanel, nullptr);
         }
     }
-
-    window.clearContentComponent();
-    editor.reset();
-    pump (20);
 }

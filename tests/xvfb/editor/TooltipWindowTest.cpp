@@ -1,6 +1,4 @@
-#include "editor/TalvOskaEditor.h"
-#include "support/TempHome.h"
-#include "../WindowPump.h"
+#include "EditorInWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +6,13 @@
 // runs a timer and listens to the whole desktop's mouse, which JUCE follows by polling the
 // pointer), and tips work as before: one shows after the mouse rests on a knob, and a press right
 // there hides it (which only the desktop's mouse tells the tooltip window).
-TEST (TooltipWindow, ExistsOnlyWhileTheMouseIsOverTheEditorAndAPressStillHidesATip)
+TEST_F (EditorInWindow, TheTooltipWindowExistsOnlyWhileTheMouseIsOverTheEditorAndAPressStillHidesATip)
 {
-    TempHome home;
-    TalvOskaProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* ours = dynamic_cast<TalvOskaEditor*> (editor.get());
-    ASSERT_NE (ours, nullptr);
-
-    ShownWindow window (*editor);
-    ASSERT_TRUE (pumpUntil ([&editor] { return editor->isShowing(); }));
     settleWindow (window);
-    auto tips = [ours] { return ours->mouseOver.tooltipWindow(); };
+    auto tips = [this] { return ours.mouseOver.tooltipWindow(); };
     EXPECT_EQ (tips(), nullptr) << "a tooltip window before the mouse came";
 
-    auto& key = ours->colourKnob;
+    auto& key = ours.colourKnob;
     const auto overKey = key.getLocalBounds().getCentre().toFloat();
     ASSERT_TRUE (sendMouse (window, key, overKey, {}));
     ASSERT_NE (tips(), nullptr);
@@ -30,7 +20,7 @@ TEST (TooltipWindow, ExistsOnlyWhileTheMouseIsOverTheEditorAndAPressStillHidesAT
 
     // Moving on to another child keeps it.
     auto* kept = tips();
-    ASSERT_TRUE (sendMouse (window, ours->undoKey, ours->undoKey.getLocalBounds().getCentre().toFloat(), {}));
+    ASSERT_TRUE (sendMouse (window, ours.undoKey, ours.undoKey.getLocalBounds().getCentre().toFloat(), {}));
     EXPECT_EQ (tips(), kept);
 
     // Back on the knob, resting: its tip shows; a press (no drag) hides it.
@@ -43,8 +33,4 @@ TEST (TooltipWindow, ExistsOnlyWhileTheMouseIsOverTheEditorAndAPressStillHidesAT
     // Out of the window: it goes.
     ASSERT_TRUE (sendMouse (window, *editor, { -50.0f, -50.0f }, {}));
     EXPECT_EQ (tips(), nullptr);
-
-    window.clearContentComponent();
-    editor.reset();
-    pump (20);
 }
