@@ -24,10 +24,12 @@ namespace talv::oska::ui
         follow (true);
     }
 
-    // Heard as the mouse leaves any child: it may have moved on to another child.
-    void MouseOverEditor::mouseExit (const juce::MouseEvent&)
+    // Heard as the mouse leaves any child: it may have moved on to another child. Where it went
+    // is the event's position; JUCE sends the exit before the mouse source itself has moved, so
+    // asking the editor whether the mouse is over it would still see the old place.
+    void MouseOverEditor::mouseExit (const juce::MouseEvent& e)
     {
-        follow (editor.isMouseOver (true));
+        follow (editor.getScreenBounds().contains (e.getScreenPosition()));
     }
 
     void MouseOverEditor::follow (bool mouseOver)
