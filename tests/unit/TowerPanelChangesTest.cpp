@@ -1,3 +1,4 @@
+#include "support/RoundsDisplay.h"
 #include "views/TowerPanelChanges.h"
 #include "views/TowerPanelGeometry.h"
 #include "views/TowerPanelText.h"
@@ -16,24 +17,9 @@ namespace
     // Four bells; ringer A on, 20 rows of rounds rung, its place at 1 and bell 2 struck last.
     TowerDisplay ringing()
     {
-        TowerDisplay d;
-        d.written = 1;
-        d.bellCount = 4;
-        for (int i = 0; i < 4; ++i)
-            d.bell[i] = 60 + 3 * i;
-        d.bellSource = 1;
-        auto& a = d.ringers[0];
-        a.on = a.awake = 1;
-        a.rowLength = 4;
-        a.place = 1;
-        a.currentBell = 2;
-        for (int row = 0; row < 20; ++row)
-        {
-            for (int p = 0; p < 4; ++p)
-                a.rows[row][p] = (uint8_t) p;
-            a.rowLengths[row] = 4;
-        }
-        a.rowCount = 20;
+        auto d = roundsOnFourBells (20);
+        d.ringers[0].place = 1;
+        d.ringers[0].currentBell = 2;
         return d;
     }
 

@@ -1,4 +1,5 @@
 #include "EditorInWindow.h"
+#include "support/RoundsDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -29,27 +30,6 @@ namespace
                      || std::abs (p.getBlue() - q.getBlue()) > 2 || std::abs (p.getAlpha() - q.getAlpha()) > 2 ? 1 : 0;
             }
         return n;
-    }
-
-    // Four bells, the first ringer ringing `rows` rows of rounds.
-    void ringRounds (TowerDisplay& d, int rows)
-    {
-        d.written = 1;
-        d.bellCount = 4;
-        for (int i = 0; i < 4; ++i)
-            d.bell[i] = 60 + 4 * i;
-        d.bellSource = 1;
-        auto& ringer = d.ringers[0];
-        ringer.on = 1;
-        ringer.awake = 1;
-        ringer.rowLength = 4;
-        for (int row = 0; row < rows; ++row)
-        {
-            for (int p = 0; p < 4; ++p)
-                ringer.rows[row][p] = (uint8_t) p;
-            ringer.rowLengths[row] = 4;
-        }
-        ringer.rowCount = rows;
     }
 
     // `count` strings from `lowest` up, every third in the played octave.
@@ -88,9 +68,7 @@ namespace
         void writeTower (int rows)
         {
             const juce::SpinLock::ScopedLockType lock (processor.tower.towerDisplayLock);
-            processor.tower.towerDisplay = {};
-            if (rows > 0)
-                ringRounds (processor.tower.towerDisplay, rows);
+            processor.tower.towerDisplay = rows > 0 ? roundsOnFourBells (rows, 4) : TowerDisplay {};
         }
 
         void writeHarp (int count, int lowest)
