@@ -1,5 +1,6 @@
 #include "content/ClipImport.h"
 #include "content/StateText.h"
+#include "content/XmlText.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,7 @@ juce::String towerClipFromEvents (ClipFileEvents& file, ClipReading& out)
 juce::String readTowerClip (const juce::File& file, ClipReading& out)
 {
     out = {};
-    out.name = file.getFileNameWithoutExtension();
+    out.name = nameOfFile (file);
 
     ClipFileEvents events;
     switch (readClipFile (file, events))

@@ -1,4 +1,5 @@
 #include "content/PresetFiles.h"
+#include "content/XmlText.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder, const juce::S
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
     {
         const auto file = entry.getFile();
-        if (file.getFileExtension().equalsIgnoreCase (extension) && file.getFileNameWithoutExtension().isNotEmpty())
+        if (hasExtension (file, extension.toRawUTF8()) && nameOfFile (file).isNotEmpty())
             files.add (file);
     }
 
@@ -68,6 +69,11 @@ juce::File suggestedPresetFile (const juce::File& folder, const juce::String& pr
 
 juce::File presetSaveTarget (const juce::File& chosen)
 {
+    // Read from the path's bytes (content/XmlText): JUCE's own file name functions can cut a name
+    // that is no UTF-8 in the wrong place.
+    if (hasExtension (chosen, ".oska"))
+        return chosen;
+
     const auto target = chosen.withFileExtension ("oska");
     if (target == chosen || ! target.exists())
         return target;

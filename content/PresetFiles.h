@@ -16,8 +16,9 @@ constexpr juce::int64 maxMorvatekPresetBytes = maxStateBytes;
 // The most files of one kind the preset menu lists, so that their item ids stay inside their range.
 constexpr int maxListedPresetFiles = 1999;
 
-// The files directly in folder whose extension (".oska", ".morvatek") matches in any case,
-// sorted by name, at most maxListedPresetFiles.
+// The files directly in folder whose extension (".oska", ".morvatek") matches in any case and
+// whose name (content/XmlText's nameOfFile) is not empty, sorted by name, at most
+// maxListedPresetFiles.
 juce::Array<juce::File> listPresetFiles (const juce::File& folder, const juce::String& extension);
 
 // A file name (without extension) made from a preset name that always stays inside its folder:

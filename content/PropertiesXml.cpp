@@ -38,18 +38,48 @@ std::optional<std::vector<StoredProperty>> readPropertiesXml (const juce::File& 
     return values;
 }
 
-bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const XmlSchema* valueSchema)
+namespace
 {
-    juce::XmlElement doc ("PROPERTIES");
-    for (int i = 0; i < values.size(); ++i)
+    // A VALUE element as the file holds it.
+    juce::XmlElement* addValue (juce::XmlElement& doc, const juce::String& key, const juce::String& value,
+                                const XmlSchema* valueSchema)
     {
         auto* e = doc.createNewChildElement ("VALUE");
-        e->setAttribute ("name", values.getAllKeys()[i]);
-        const auto& value = values.getAllValues()[i];
+        e->setAttribute ("name", key);
         if (auto child = valueSchema != nullptr ? parseXmlSafely (value, *valueSchema) : nullptr)
             e->addChildElement (child.release());
         else
             e->setAttribute ("val", value);
+        return e;
+    }
+}
+
+juce::int64 writtenPropertyBytes (const juce::String& key, const juce::String& value, const XmlSchema* valueSchema)
+{
+    juce::XmlElement doc ("PROPERTIES");
+    addValue (doc, key, value, valueSchema);
+    return (juce::int64) xmlText (doc, false).size();
+}
+
+bool fitsPropertyBudget (const std::vector<PropertyBudget>& budgets, const juce::String& key,
+                         const juce::String& value, const XmlSchema* valueSchema)
+{
+    for (const auto& b : budgets)
+        if (key == b.key)
+            return writtenPropertyBytes (key, value, valueSchema) <= b.maxBytes;
+    return false;
+}
+
+bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const XmlSchema* valueSchema,
+                         const std::vector<PropertyBudget>& budgets)
+{
+    juce::XmlElement doc ("PROPERTIES");
+    for (int i = 0; i < values.size(); ++i)
+    {
+        const auto& key = values.getAllKeys()[i];
+        const auto& value = values.getAllValues()[i];
+        if (fitsPropertyBudget (budgets, key, value, valueSchema))
+            addValue (doc, key, value, valueSchema);
     }
     return writeXmlFile (file, doc);
 }

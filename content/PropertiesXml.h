@@ -30,7 +30,27 @@ struct StoredProperty
 // schema accepts.
 std::optional<std::vector<StoredProperty>> readPropertiesXml (const juce::File& file, const XmlSchema& schema);
 
+// What one key's value may take in its file: the size of the file that would hold that value
+// alone, as writePropertiesXml writes it (escaping, indentation and line ends counted). A file of
+// values that each fit their budgets is never larger than the sum of the budgets, so a format
+// whose file cap is at least that sum reads back every file it writes.
+struct PropertyBudget
+{
+    const char* key;
+    juce::int64 maxBytes;
+};
+
+// The size of the file that would hold this value alone.
+juce::int64 writtenPropertyBytes (const juce::String& key, const juce::String& value, const XmlSchema* valueSchema);
+
+// Whether the value fits its key's budget; a key without one fits none.
+bool fitsPropertyBudget (const std::vector<PropertyBudget>& budgets, const juce::String& key,
+                         const juce::String& value, const XmlSchema* valueSchema);
+
 // Writes the values as juce::PropertiesFile does, through a temporary file that then replaces the
 // old one: a value whose text is a document element that valueSchema accepts is written as that
-// element (as kept by valueSchema), every other value as its "val" text. False when it could not.
-bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const XmlSchema* valueSchema);
+// element (as kept by valueSchema), every other value as its "val" text. A value that does not fit
+// its budget is left out (that one value, not the file), so the file's reader never refuses what
+// was written. False when it could not be written.
+bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const XmlSchema* valueSchema,
+                         const std::vector<PropertyBudget>& budgets);

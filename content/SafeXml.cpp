@@ -22,6 +22,15 @@ namespace
         return (code >= 1 && code <= 31 && code != 9 && code != 10 && code != 13) || code == 0xfffe || code == 0xffff;
     }
 
+    // No character at all: U+0000, a UTF-16 surrogate, past U+10FFFF. JUCE's writer writes a
+    // reference to one when a text holds it (a file name whose bytes are no UTF-8 decodes to
+    // one), and this program's writer did before it wrote U+FFFD instead: such a reference reads
+    // as U+FFFD, so a state or file written so is not lost whole.
+    bool isNoCharacter (juce::int64 code)
+    {
+        return code == 0 || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff;
+    }
+
     juce::uint32 standInFor (juce::int64 code)
     {
         return standInBase + (code <= 31 ? (juce::uint32) code : (juce::uint32) (0x20 + (code - 0xfffe)));
@@ -71,6 +80,12 @@ namespace
                     if (v < 0)
                         break;
                     code = code * (hex ? 16 : 10) + v;
+                }
+                if (digits > 0 && digits <= 8 && q < end && *q == ';' && isNoCharacter (code))
+                {
+                    out += "&#xfffd;";
+                    p = q + 1;
+                    continue;
                 }
                 if (digits > 0 && digits <= 8 && q < end && *q == ';' && isRefusedByXml (code))
                 {

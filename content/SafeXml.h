@@ -32,7 +32,8 @@
 //
 // Attribute values keep what juce::XmlDocument made of them: references are decoded, and the
 // references to control characters that JUCE writes for them (&#1; ... &#31;, which XML 1.0
-// does not allow) read as those characters.
+// does not allow) read as those characters; a reference to no character at all (U+0000, a
+// surrogate, past U+10FFFF), which JUCE's writer writes for one held in a text, reads as U+FFFD.
 constexpr int maxXmlDepth = 128;
 
 class XmlSchema

@@ -1,19 +1,24 @@
 #include "content/XmlWriter.h"
+#include "content/XmlText.h"
 
 #include <cstring>
 
 namespace
 {
+    // JUCE's plain set: ASCII letters, digits and some punctuation. strchr compares one byte, so
+    // only a character below 128 may be looked up in it.
     bool isPlain (juce::juce_wchar c)
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || (c != 0 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int) c) != nullptr);
+               || (c > 0 && c < 128 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int) c) != nullptr);
     }
 
-    // As JUCE escapes: in attribute values line ends too, in text they stay as they are.
+    // As JUCE escapes: in attribute values line ends too, in text they stay as they are. A
+    // character the files cannot carry is written as U+FFFD (content/XmlText).
     void escape (std::string& out, const juce::String& text, bool inAttribute)
     {
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        const auto carried = xmlCarriedText (text);
+        for (auto p = carried.getCharPointer(); ! p.isEmpty();)
         {
             const auto c = p.getAndAdvance();
             if (isPlain (c))

@@ -12,7 +12,10 @@
 //
 // Unlike JUCE 7.0.5's own writer, it writes any tree on one line: that one passes a null line end
 // to strlen for an element that follows text and holds a child, so a tree that came from outside
-// is never handed to it.
+// is never handed to it. And a character the files cannot carry (content/XmlText: a surrogate,
+// anything past U+10FFFF, bytes that are no UTF-8) is written as U+FFFD, where JUCE's writer
+// writes a reference that XML, so the program's own reader, refuses: every file, state and preset
+// the program writes goes through this writer.
 std::string xmlText (const juce::XmlElement& element, bool oneLine, bool withDeclaration = true);
 
 // Writes the tree in the default layout to a temporary file beside the file, which then replaces

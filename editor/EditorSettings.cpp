@@ -107,12 +107,24 @@ EditorSettings::EditorSettings()
     else if (earlier != juce::File() && earlier.existsAsFile())
         read = readPropertiesXml (earlier, schema());
 
-    static const char* const keys[] = { "skin", "scale", "harpView", "harpPage", "random", "reset" };
     if (read.has_value())
         for (const auto& p : *read)
-            for (const auto* key : keys)
-                if (p.key == key)
-                    values.set (p.key, p.text);
+            if (p.element == nullptr && fitsPropertyBudget (budgets(), p.key, p.text, nullptr))
+                values.set (p.key, p.text);
+}
+
+// The six keys, each with the same budget.
+const std::vector<PropertyBudget>& EditorSettings::budgets()
+{
+    static const std::vector<PropertyBudget> b = []
+    {
+        std::vector<PropertyBudget> v;
+        for (const auto* key : { "skin", "scale", "harpView", "harpPage", "random", "reset" })
+            v.push_back ({ key, maxValueBytes });
+        return v;
+    }();
+    static_assert (6 * maxValueBytes <= maxFileBytes, "six values at their budget fit the file's cap");
+    return b;
 }
 
 EditorSettings::~EditorSettings() = default;
@@ -175,7 +187,7 @@ void EditorSettings::setValue (const juce::String& key, const juce::String& valu
     if (values.containsKey (key) && values[key] == value)
         return;
     values.set (key, value);
-    writePropertiesXml (settingsFile(), values, nullptr);
+    writePropertiesXml (settingsFile(), values, nullptr, budgets());
 }
 
 void EditorSettings::setSkin (int skin)          { setValue ("skin", juce::String (skin == 0 ? 0 : 1)); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/SafeXml.h"
+#include "content/PropertiesXml.h"
 
 // The editor settings file ("skin", "scale", "harpView", "harpPage", "random", "reset"): one
 // object for the whole process, shared by every open editor through
@@ -16,7 +16,8 @@
 // form juce::PropertiesFile stores as XML, and used only when it is a small, well-formed
 // PROPERTIES document; anything else (damaged XML, a huge file, JUCE's binary form) counts as
 // unreadable and gives the defaults. Only the six keys are kept, each as its "val" text (a value
-// held as elements, which no writer here makes, is dropped). An unreadable file is left as it is:
+// held as elements, which no writer here makes, is dropped), and each only when it fits its
+// budget as written. An unreadable file is left as it is:
 // only the next write replaces it. A value of the wrong type or out of range reads as its default
 // or is clamped; every writer saves at once, in juce::PropertiesFile's XML form, by our own
 // writer. No byte of the file, nor any value read from it, reaches juce::XmlDocument or JUCE's
@@ -24,6 +25,11 @@
 class EditorSettings
 {
 public:
+    // Each key's value may take maxValueBytes as written (the file holding it alone,
+    // content/PropertiesXml): a value over it is not read, and not written. Six such values stay
+    // inside the file's cap, so every file written is read back whole. A full file is a few
+    // hundred bytes.
+    static constexpr juce::int64 maxValueBytes = 8 * 1024;
     static constexpr juce::int64 maxFileBytes = 64 * 1024;
 
     EditorSettings();
@@ -57,6 +63,9 @@ public:
     // What the editor reads of the file (content/SafeXml): the other keys and any element
     // inside a VALUE are dropped.
     static const XmlSchema& schema();
+
+    // The six keys, each with maxValueBytes.
+    static const std::vector<PropertyBudget>& budgets();
 
 private:
     juce::String stored (const juce::String& key, bool& present) const;

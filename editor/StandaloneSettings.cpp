@@ -106,27 +106,45 @@ StandaloneSettings::StandaloneSettings (const juce::File& f) : juce::PropertySet
 
     // Taken as read: nothing to write back. At most one of each key is left (content/PropertiesXml).
     auto& properties = getAllProperties();
+    auto keep = [&] (const juce::String& key, const juce::String& value)
+    {
+        if (fitsPropertyBudget (budgets(), key, value, &deviceSetupSchema()))
+            properties.set (key, value);
+    };
     for (const auto& p : *read)
     {
         if (p.key == "audioSetup")
         {
             const auto setup = p.element != nullptr ? deviceSetupText (*p.element) : juce::String();
             if (setup.isNotEmpty())
-                properties.set (p.key, setup);
+                keep (p.key, setup);
         }
         else if (p.key == "filterState")
         {
             if (isStoredState (p.text))
-                properties.set (p.key, p.text);
+                keep (p.key, p.text);
         }
         else if (p.key == "shouldMuteInput" || p.key == "lastStateFile" || p.key == "windowX" || p.key == "windowY")
         {
-            properties.set (p.key, p.text);
+            keep (p.key, p.text);
         }
     }
 }
 
+const std::vector<PropertyBudget>& StandaloneSettings::budgets()
+{
+    static const std::vector<PropertyBudget> b {
+        { "filterState", maxStateValueBytes },
+        { "audioSetup", maxSetupValueBytes },
+        { "lastStateFile", maxPathValueBytes },
+        { "shouldMuteInput", maxSmallValueBytes },
+        { "windowX", maxSmallValueBytes },
+        { "windowY", maxSmallValueBytes },
+    };
+    return b;
+}
+
 void StandaloneSettings::propertyChanged()
 {
-    writePropertiesXml (file, getAllProperties(), &deviceSetupSchema());
+    writePropertiesXml (file, getAllProperties(), &deviceSetupSchema(), budgets());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/SafeXml.h"
+#include "content/PropertiesXml.h"
 #include "content/StateText.h"
 
 // The standalone program's own settings (audio and MIDI devices, the state of the instance, the
@@ -22,13 +22,20 @@
 //   block from it, so a huge or negative one asks for gigabytes), so the value is kept only in
 //   exactly the form JUCE writes, for a state no larger than the state itself may be.
 // - "shouldMuteInput", "lastStateFile", "windowX", "windowY" as they are.
-// Every change is written at once, by our own writer.
+// Each only when it fits its budget as written. Every change is written at once, by our own writer.
 class StandaloneSettings : public juce::PropertySet
 {
 public:
-    // The largest state the processor reads (content/StateText) in JUCE's base-64 form, and room
-    // for the rest.
-    static constexpr juce::int64 maxFileBytes = (juce::int64) maxStateBytes * 4 / 3 + 64 * 1024;
+    // Each key's value may take its budget as written (the file holding it alone,
+    // content/PropertiesXml): a value over it is not read, and not written. The state's budget
+    // holds the largest state the processor reads (content/StateText) in JUCE's base-64 form; the
+    // file's cap is the sum of the budgets, so every file written is read back whole.
+    static constexpr juce::int64 maxStateValueBytes = ((juce::int64) maxStateBytes + 9) * 4 / 3 + 1024;
+    static constexpr juce::int64 maxSetupValueBytes = 64 * 1024;
+    static constexpr juce::int64 maxPathValueBytes = 32 * 1024;
+    static constexpr juce::int64 maxSmallValueBytes = 1024;
+    static constexpr juce::int64 maxFileBytes = maxStateValueBytes + maxSetupValueBytes + maxPathValueBytes
+                                                + 3 * maxSmallValueBytes;
     static constexpr int maxMidiInputs = 128;
 
     explicit StandaloneSettings (const juce::File& file = defaultFile());
@@ -46,6 +53,9 @@ public:
     // Whether a value is a state in JUCE's base-64 form ("<size>.<characters>", exactly as many
     // characters as the size needs) of at most maxStateBytes.
     static bool isStoredState (const juce::String& value);
+
+    // The kept keys with their budgets.
+    static const std::vector<PropertyBudget>& budgets();
 
 protected:
     void propertyChanged() override;

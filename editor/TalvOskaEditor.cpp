@@ -12,6 +12,7 @@
 #include "editor/TouchText.h"
 #include "editor/TowerModules.h"
 #include "content/PresetFiles.h"
+#include "content/XmlText.h"
 #include "editor/menus/PresetMenu.h"
 #include "editor/menus/ClipMenu.h"
 #include "processor/PresetLoading.h"
@@ -934,7 +935,7 @@ void TalvOskaEditor::showClipMenu (const juce::File& file, juce::Point<int> posi
     const auto screenArea = juce::Rectangle<int> (localPointToGlobal (position), localPointToGlobal (position).translated (1, 1));
 
     juce::Component::SafePointer<TalvOskaEditor> editor (this);
-    createClipMenu (file.getFileNameWithoutExtension())
+    createClipMenu (nameOfFile (file))
         .showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (screenArea), [editor, file] (int id)
     {
         if (editor == nullptr)

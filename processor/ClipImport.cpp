@@ -1,6 +1,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "content/ClipImport.h"
 #include "content/HarpClipImport.h"
+#include "content/XmlText.h"
 #include "engine/Harmony.h"
 
 #include <cmath>
@@ -153,7 +154,7 @@ juce::String TalvOskaProcessor::importClipToHarp (const juce::File& file)
         values[HarpIndex::laneLengthBase + l] = (float) lanes.length;
     }
 
-    const auto name = file.getFileNameWithoutExtension();
+    const auto name = nameOfFile (file);
     held.harpClip = name;
 
     beginUndoStep ("CLIP  " + name + " AS THE HARP'S LANES");

@@ -1,6 +1,7 @@
 #include "processor/MidiMap.h"
 
 #include "processor/ParameterTables.h"
+#include "content/XmlWriter.h"
 
 #include <cmath>
 #include <limits>
@@ -192,7 +193,7 @@ void MidiMap::saveMidiMap() const
     // Written through a temporary file that then replaces the old one, so a failed write
     // leaves the previous map intact. Every number is an integer, so no locale is involved.
     if (auto xml = writeMidiMap().createXml())
-        xml->writeTo (file);
+        writeXmlFile (file, *xml);
 }
 
 void MidiMap::forgetTarget (int target)

@@ -7,6 +7,8 @@
 #include "content/SafeXml.h"
 #include "content/StateText.h"
 #include "content/TowerPresets.h"
+#include "content/XmlText.h"
+#include "content/XmlWriter.h"
 #include "processor/StateSchema.h"
 
 namespace
@@ -112,7 +114,7 @@ bool TalvOskaProcessor::importMorvatekPreset (const juce::File& file)
     keepHarpValues (values, current);
 
     const Held before = held;
-    const auto name = file.getFileNameWithoutExtension();
+    const auto name = nameOfFile (file);
     beginUndoStep ("PRESET  " + name + "  (MORVATEK)");
 
     applyHarpValues (values);
@@ -133,17 +135,17 @@ bool TalvOskaProcessor::importMorvatekPreset (const juce::File& file)
 juce::String saveUserPreset (TalvOskaProcessor& processor, const juce::File& chosen)
 {
     const auto file = presetSaveTarget (chosen);
-    processor.renamePreset (file.getFileNameWithoutExtension());
+    processor.renamePreset (nameOfFile (file));
 
     const auto folder = file.getParentDirectory();
     bool written = false;
     const auto tree = processor.buildStateTree();
     if (tree.isValid())
         if (const auto xml = tree.createXml())
-            written = folder.createDirectory().wasOk() && xml->writeTo (file);
+            written = writeXmlFile (file, *xml);
 
     if (written)
-        return "SAVED  |  " + file.getFileNameWithoutExtension().toUpperCase() + "  |  MY PRESETS";
+        return "SAVED  |  " + nameOfFile (file).toUpperCase() + "  |  MY PRESETS";
     return "NOT SAVED  |  " + folder.getFullPathName().toUpperCase() + " CANNOT BE WRITTEN";
 }
 
@@ -163,7 +165,7 @@ bool loadUserPreset (TalvOskaProcessor& processor, const juce::File& file)
     harpDefaults (harp);
     const bool anyHarp = readStateEntries (tree, tower, harp);
 
-    const auto name = file.getFileNameWithoutExtension();
+    const auto name = nameOfFile (file);
     processor.editHeld ("PRESET  " + name, [&] (Held& held)
     {
         processor.applyTowerValues (tower);

@@ -4,8 +4,10 @@
 #include "processor/StateSchema.h"
 #include "content/StateText.h"
 #include "content/FactoryList.h"
+#include "content/XmlWriter.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -121,8 +123,20 @@ void TalvOskaProcessor::getStateInformation (juce::MemoryBlock& destData)
     settings.setProperty ("outChannel", outChannel.load(), nullptr);
     tree.appendChild (settings, nullptr);
 
+    // The block copyXmlToBinary makes (magic, length, the text on one line, a closing zero),
+    // with the text from the project's writer: no character in it is one the reader refuses.
     if (auto xml = tree.createXml())
-        copyXmlToBinary (*xml, destData);
+    {
+        const auto text = xmlText (*xml, true);
+        destData.setSize (text.size() + 9);
+        auto* bytes = static_cast<char*> (destData.getData());
+        const auto magic = juce::ByteOrder::swapIfBigEndian (stateMagic);
+        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size());
+        std::memcpy (bytes, &magic, 4);
+        std::memcpy (bytes + 4, &length, 4);
+        std::memcpy (bytes + 8, text.data(), text.size());
+        bytes[text.size() + 8] = 0;
+    }
 }
 
 void TalvOskaProcessor::setStateInformation (const void* data, int sizeInBytes)

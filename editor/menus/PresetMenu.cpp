@@ -3,6 +3,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "content/FactoryList.h"
 #include "content/PresetFiles.h"
+#include "content/XmlText.h"
 
 const juce::StringArray& harpPresetGroups()
 {
@@ -47,11 +48,11 @@ PresetMenuModel buildPresetMenuModel (int currentProgram, const juce::String& pr
     // The lists are capped, so user ids never reach the chooser item or the sibling ids.
     const int userCount = juce::jmin (userFiles.size(), maxListedPresetFiles);
     for (int j = 0; j < userCount; ++j)
-        model.user.push_back ({ PresetMenuIds::userBase + j, userFiles[j].getFileNameWithoutExtension(), false });
+        model.user.push_back ({ PresetMenuIds::userBase + j, nameOfFile (userFiles[j]), false });
 
     const int morvatekCount = juce::jmin (morvatekFiles.size(), maxListedPresetFiles);
     for (int j = 0; j < morvatekCount; ++j)
-        model.morvatek.push_back ({ PresetMenuIds::morvatekBase + j, morvatekFiles[j].getFileNameWithoutExtension(), false });
+        model.morvatek.push_back ({ PresetMenuIds::morvatekBase + j, nameOfFile (morvatekFiles[j]), false });
     model.morvatek.push_back ({ PresetMenuIds::chooseMorvatek, "LOAD A MORVATEK PRESET...", false });
 
     return model;
@@ -134,7 +135,7 @@ PresetMenuOutcome handlePresetMenuResult (TalvOskaProcessor& processor, int id,
         if (file == juce::File())
             return {};
         if (loadUserPreset (processor, file))
-            return { "PRESET  |  " + file.getFileNameWithoutExtension().toUpperCase() };
+            return { "PRESET  |  " + nameOfFile (file).toUpperCase() };
         return { "NOT A TALV OSKA PRESET" };
     }
 
@@ -144,7 +145,7 @@ PresetMenuOutcome handlePresetMenuResult (TalvOskaProcessor& processor, int id,
         if (file == juce::File())
             return {};
         if (processor.importMorvatekPreset (file))
-            return { morvatekPresetStatus (file.getFileNameWithoutExtension()) };
+            return { morvatekPresetStatus (nameOfFile (file)) };
         return { "NOT A TALV MORVATEK PRESET" };
     }
 
@@ -164,6 +165,6 @@ juce::String importChosenMorvatekPreset (TalvOskaProcessor& processor, const juc
 {
     if (file == juce::File() || ! file.existsAsFile())
         return {};
-    return processor.importMorvatekPreset (file) ? morvatekPresetStatus (file.getFileNameWithoutExtension())
+    return processor.importMorvatekPreset (file) ? morvatekPresetStatus (nameOfFile (file))
                                                  : juce::String ("NOT A TALV MORVATEK PRESET");
 }

@@ -76,3 +76,37 @@ TEST (XmlWriter, ReplacesAFileWhole)
 
     EXPECT_FALSE (writeXmlFile (juce::File(), e));
 }
+
+// A character is looked up in JUCE's plain set by its whole value: one whose low byte is a plain
+// punctuation byte or zero (U+4E2D and '-', U+4E00 and NUL) is written as a reference like any
+// other, in attribute values and in text, and reads back the same.
+TEST (XmlWriter, CarriesCharactersWhoseLowByteIsPlainOrZero)
+{
+    const std::string lowBytes = std::string (1, '\0') + " .,;:-()_+=?!$#@[]/|*%~{}'\\aZ0";
+    const juce::juce_wchar planes[] = { 0x100, 0x2000, 0x4e00, 0x7500, 0xe000, 0xff00, 0x1f600, 0x10000, 0x10fe00 };
+
+    XmlSchema schema ({ 1 << 20, 16, 16 });
+    schema.accept (schema.element ("A", { "v" }));
+
+    for (const auto plane : planes)
+    {
+        juce::String text;
+        for (const char low : lowBytes)
+            text += juce::String::charToString (plane | (juce::juce_wchar) (unsigned char) low);
+
+        juce::XmlElement e ("A");
+        e.setAttribute ("v", text);
+        e.addTextElement (text);
+        for (const bool oneLine : { true, false })
+        {
+            const auto written = xmlText (e, oneLine);
+            EXPECT_EQ (written, juceText (e, oneLine, true)) << std::hex << plane;
+            for (const char byte : written)
+                ASSERT_TRUE (byte > 0 && (unsigned char) byte < 128) << std::hex << plane << ": wrote byte " << (int) byte;
+
+            const auto read = parseXmlSafely (written.data(), written.size(), schema);
+            ASSERT_NE (read, nullptr) << std::hex << plane;
+            EXPECT_EQ (read->getStringAttribute ("v"), text) << std::hex << plane;
+        }
+    }
+}
