@@ -5,10 +5,13 @@
 #include "processor/PresetLoading.h"
 #include "content/PresetFiles.h"
 #include "content/SafeXml.h"
+#include "content/XmlText.h"
 #include "support/MidiTestWriter.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace
 {
@@ -144,5 +147,41 @@ TEST (NamesFromFiles, AStateWrittenWithAReferenceToNoCharacterRestores)
         EXPECT_EQ (bytesOf (p.held.presetName), "ab" + fffd + "cd") << reference;
         EXPECT_NEAR (p.towerRaw[TowerIndex::tempo]->load(), 97.0f, 0.01f) << reference;
         EXPECT_EQ (bytesOf (p.held.clip), "x" + fffd) << reference;
+    }
+}
+
+// Names whose bytes JUCE's string functions read as a terminating zero or as fewer bytes than
+// they take (a lone 0x80, 0xC0 before a plain byte, overlong forms) are kept whole when JUCE makes
+// a string of them, and a folder holding such files is listed without harm (the sanitizer build
+// sees a write past the block otherwise). What is listed loads under its carried name.
+TEST (NamesFromFiles, NamesJuceReadsAsFewerBytesAreKeptWhole)
+{
+    const std::string names[] = { "a\x80" "b", "\xc0" "a", "\xc0\x80z", "\xe0\x80\x80" "b", "\xc1\x81\xc1\x81\xc1\x81\xc1\x81" "long", "x\xe4" };
+    for (const auto& n : names)
+    {
+        const juce::String s { juce::CharPointer_UTF8 (n.c_str()) };
+        EXPECT_EQ (std::string (s.toRawUTF8()), n);
+        const juce::String viaRef { juce::StringRef (s) };
+        EXPECT_EQ (std::string (viaRef.toRawUTF8()), n);
+    }
+
+    TempHome home;
+    ASSERT_TRUE (userPresetFolder().createDirectory());
+    // Made by the C library: JUCE's own file functions cannot make some of these names.
+    for (const auto& n : names)
+    {
+        std::ofstream out (userPresetFolder().getFullPathName().toStdString() + "/" + n + ".oska", std::ios::binary);
+        out << userPreset;
+        ASSERT_TRUE (out.good());
+    }
+    const auto files = listPresetFiles (userPresetFolder(), ".oska");
+    EXPECT_EQ (files.size(), (int) std::size (names));
+    for (const auto& file : files)
+    {
+        TalvOskaProcessor p;
+        p.stopTimer();
+        ASSERT_TRUE (loadUserPreset (p, file)) << file.getFullPathName();
+        EXPECT_EQ (p.held.presetName, xmlCarriedText (p.held.presetName));
+        EXPECT_TRUE (p.held.presetName.isNotEmpty());
     }
 }
