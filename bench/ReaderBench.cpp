@@ -2,8 +2,15 @@
 // each kind (tests/support/HeavyXml.h) as large as that reader reads: the MIDI map file while a
 // processor is created, the editor settings, the standalone program's settings, a user preset, a
 // sibling preset and a host's state. At exit the program prints, for each, the time and the
-// memory it took beside their budgets: under 0.5 s on one core and under 100 MB above what the
-// process held before.
+// memory it took beside their budgets: under 0.5 s on one core and under 100 MB.
+//
+// The memory is the heap the read held at its worst: the most bytes live at once during the read
+// minus the bytes live just before it, worst of the runs. The allocator front linked into this
+// program (tests/support/AllocationCounter.cpp) counts every block from malloc, calloc, realloc,
+// the aligned allocators and operator new, in this program and in the libraries it loads (expat,
+// JUCE's HeapBlock, libstdc++), while it is live, so memory freed by an earlier row and reused
+// counts again. Not counted: thread stacks, memory mapped directly, and the allocator's own
+// slack beyond each block's usable size.
 
 #include "content/PresetFiles.h"
 #include "content/StateText.h"
@@ -12,6 +19,7 @@
 #include "processor/MidiMap.h"
 #include "processor/PresetLoading.h"
 #include "processor/TalvOskaProcessor.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HeavyXml.h"
 #include "tests/support/TempHome.h"
 
@@ -19,7 +27,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,26 +39,7 @@ namespace
     constexpr double budgetMs = 500.0;
     constexpr double budgetMb = 100.0;
 
-    // The resident memory of the process now and at its peak since the peak was last reset, in MB
-    // (Linux; 0 where /proc does not tell).
-    double statusMb (const char* key)
-    {
-        std::ifstream status ("/proc/self/status");
-        std::string word;
-        while (status >> word)
-            if (word == key)
-            {
-                double kb = 0.0;
-                status >> kb;
-                return kb / 1024.0;
-            }
-        return 0.0;
-    }
-
-    void resetPeak()
-    {
-        std::ofstream ("/proc/self/clear_refs") << "5";
-    }
+    constexpr double bytesPerMb = 1024.0 * 1024.0;
 
     struct Row
     {
@@ -67,7 +55,7 @@ namespace
         {
             if (rows.empty())
                 return;
-            std::printf ("\nReaders of outside XML at their caps (budget %.0f ms, %.0f MB above the process before)\n", budgetMs, budgetMb);
+            std::printf ("\nReaders of outside XML at their caps (budget %.0f ms, %.0f MB of heap live at once above what was live before)\n", budgetMs, budgetMb);
             std::printf ("%-62s %5s %9s %9s %9s %9s %8s  %s\n", "reader, input", "runs", "mean ms", "worst ms", "budget", "peak MB",
                          "budget", "verdict");
             for (const auto& [name, r] : rows)
@@ -161,15 +149,15 @@ namespace
                     double total = 0.0;
                     for (auto _ : state)
                     {
-                        const double before = statusMb ("VmRSS:");
-                        resetPeak();
+                        const HeapPeak heap;
                         const auto started = Clock::now();
                         reader.read();
                         const double ms = std::chrono::duration<double, std::milli> (Clock::now() - started).count();
+                        const double mb = (double) heap.bytesAbove() / bytesPerMb;
                         state.SetIterationTime (ms / 1000.0);
                         total += ms;
                         row.worstMs = std::max (row.worstMs, ms);
-                        row.peakMb = std::max (row.peakMb, statusMb ("VmHWM:") - before);
+                        row.peakMb = std::max (row.peakMb, mb);
                         ++row.runs;
                     }
                     row.meanMs = row.runs > 0 ? total / row.runs : 0.0;

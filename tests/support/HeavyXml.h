@@ -26,12 +26,19 @@ inline std::vector<HeavyXml> heavyXml (const std::string& root, const std::strin
     const auto close = "</" + root + ">";
     const auto room = bytes > open.size() + close.size() + 64 ? bytes - open.size() - close.size() - 64 : 0;
 
+    // Pieces while the next one fits: a piece of 40 kB that ran past the room would make the
+    // document larger than the reader's cap, refused by its size before a byte is parsed.
     auto filled = [&] (auto&& piece)
     {
         std::string body;
         body.reserve (bytes);
-        for (size_t i = 0; body.size() < room; ++i)
-            body += piece (i);
+        for (size_t i = 0;; ++i)
+        {
+            const auto next = piece (i);
+            if (body.size() + next.size() > room)
+                break;
+            body += next;
+        }
         return open + body + close;
     };
     auto entryWith = [&entry] (const std::string& value)
