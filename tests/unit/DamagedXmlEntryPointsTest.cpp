@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
     juce::MemoryBlock stateOf (TalvOskaProcessor& p)
@@ -169,7 +171,19 @@ TEST (HeavyXml, MidiMapFileAtConstruction)
             p = std::make_unique<TalvOskaProcessor>();
         }
         p->stopTimer();
-        EXPECT_LE (p->midiMap->currentLinks().size(), (size_t) MidiMap::numSlots) << c.what;
+        // Each is over a cap or holds no link, but for the one link whose controller number is
+        // control characters: read as controller 0, as any number that is no number.
+        const auto links = p->midiMap->currentLinks();
+        if (c.what == "control-character references in a value")
+        {
+            ASSERT_EQ (links.size(), 1u);
+            EXPECT_EQ (links[0].channel, 2);
+            EXPECT_EQ (links[0].cc, 0);
+        }
+        else
+        {
+            EXPECT_TRUE (links.empty()) << c.what;
+        }
         EXPECT_EQ (file.loadFileAsString().toStdString(), c.text) << c.what << ": the map file was changed";
     }
 
@@ -191,8 +205,11 @@ TEST (HeavyXml, SettingsFiles)
         ASSERT_TRUE (writeBytes (editorFile, c.text));
         {
             HangWatch watch ("reading a heavy editor settings file: " + heavyLabel ("editor settings", c));
+            // Each is over a cap, or its value of "random" is too large to be written back.
             EditorSettings settings;
-            EXPECT_LE (settings.text ("random").length(), 4096) << c.what;
+            EXPECT_EQ (settings.text ("random"), juce::String()) << c.what;
+            EXPECT_EQ (settings.skin(), 1) << c.what;
+            EXPECT_EQ (settings.harpPage(), 0) << c.what;
         }
         EXPECT_EQ (editorFile.loadFileAsString().toStdString(), c.text) << c.what << ": the settings file was changed";
     }
@@ -202,8 +219,9 @@ TEST (HeavyXml, SettingsFiles)
         ASSERT_TRUE (writeBytes (standaloneFile, c.text));
         {
             HangWatch watch ("reading a heavy standalone settings file: " + heavyLabel ("standalone settings", c));
+            // "random" is no key of this file, and nothing else is in it.
             StandaloneSettings settings;
-            EXPECT_LE (settings.getAllProperties().size(), 6) << c.what;
+            EXPECT_EQ (settings.getAllProperties().size(), 0) << c.what;
         }
         EXPECT_EQ (standaloneFile.loadFileAsString().toStdString(), c.text) << c.what << ": the settings file was changed";
     }
@@ -219,6 +237,9 @@ TEST (HeavyXml, SettingsFiles)
     EXPECT_NE (standalone.getXmlValue ("audioSetup"), nullptr);
 }
 
+// Each heavy preset is refused whole (over a cap of elements or attributes, counted whether kept
+// or not), or read with the values it holds: the tempo or rate it names (its value of control
+// characters reads as 0, raised to the lowest value), the defaults for the rest.
 TEST (HeavyXml, UserAndSiblingPresets)
 {
     TempHome home;
@@ -227,30 +248,76 @@ TEST (HeavyXml, UserAndSiblingPresets)
     const auto userFile = home.dir().getChildFile ("heavy.oska");
     const auto siblingFile = home.dir().getChildFile ("heavy.morvatek");
 
+    // Whether each input is read, and whether it names the value.
+    const std::map<std::string, std::pair<bool, bool>> outcome {
+        { "control-character references in a value", { true, true } },
+        { "control-character references in text", { true, false } },
+        { "distinct tag and attribute names", { false, false } },
+        { "empty elements", { false, false } },
+        { "elements with 4096 attributes", { false, false } },
+        { "one entry repeated", { false, false } },
+        { "elements inside a VALUE", { false, false } },
+    };
+
+    float towerDefault[kTowerParamCount];
+    towerDefaults (towerDefault);
     for (const auto& c : heavyXml ("TALV_OSKA", "<PARAM id=\"tempo\" value=\"%\"/>", (size_t) maxUserPresetBytes))
     {
+        ASSERT_EQ (outcome.count (c.what), 1u) << c.what;
+        const auto [read, named] = outcome.at (c.what);
+        p.loadFactoryPreset (7);
+        const auto before = stateOf (p);
         ASSERT_TRUE (writeBytes (userFile, c.text));
         {
             HangWatch watch ("loading a heavy user preset: " + heavyLabel ("user preset", c));
-            loadUserPreset (p, userFile);
+            EXPECT_EQ (loadUserPreset (p, userFile), read) << c.what;
         }
         EXPECT_EQ (userFile.loadFileAsString().toStdString(), c.text) << c.what;
+        if (! read)
+        {
+            EXPECT_EQ (stateOf (p), before) << c.what;
+            continue;
+        }
+        EXPECT_EQ (p.held.presetName, "heavy") << c.what;
+        for (int i = 0; i < kTowerParamCount; ++i)
+        {
+            const auto expected = i == TowerIndex::tempo && named ? towerSpecs()[(size_t) i].min : towerDefault[i];
+            EXPECT_NEAR (p.towerRaw[i]->load(), expected, 1.0e-4f * juce::jmax (1.0f, std::abs (expected)))
+                << c.what << ", " << towerSpecs()[(size_t) i].id;
+        }
     }
+
+    const auto rateSpec = harpSpecs()[(size_t) HarpIndex::rate];
     for (const auto& c : heavyXml ("TALV_MORVATEK", "<PARAM id=\"rate\" value=\"%\"/>", (size_t) maxMorvatekPresetBytes))
     {
+        ASSERT_EQ (outcome.count (c.what), 1u) << c.what;
+        const auto [read, named] = outcome.at (c.what);
+        p.loadFactoryPreset (7);
+        const auto before = stateOf (p);
         ASSERT_TRUE (writeBytes (siblingFile, c.text));
         {
             HangWatch watch ("importing a heavy sibling preset: " + heavyLabel ("sibling preset", c));
-            p.importMorvatekPreset (siblingFile);
+            EXPECT_EQ (p.importMorvatekPreset (siblingFile), read) << c.what;
         }
         EXPECT_EQ (siblingFile.loadFileAsString().toStdString(), c.text) << c.what;
+        if (! read)
+        {
+            EXPECT_EQ (stateOf (p), before) << c.what;
+            continue;
+        }
+        EXPECT_EQ (p.held.presetName, "heavy") << c.what;
+        EXPECT_EQ (p.harpRaw[HarpIndex::rate]->load(), named ? rateSpec.min : rateSpec.defaultValue) << c.what;
     }
 
+    // Good files after the heavy ones are read whole.
     ASSERT_TRUE (writeBytes (userFile, "<TALV_OSKA presetName=\"x\"><PARAM id=\"tempo\" value=\"90\"/>"
                                        "<MATERIAL bells=\"60 62\"/><HARP lane2=\"0.25\"/></TALV_OSKA>"));
     ASSERT_TRUE (loadUserPreset (p, userFile));
     EXPECT_NEAR (p.towerRaw[TowerIndex::tempo]->load(), 90.0f, 0.01f);
     EXPECT_EQ (p.held.material.bells, (std::vector<int> { 60, 62 }));
+    ASSERT_TRUE (writeBytes (siblingFile, "<TALV_MORVATEK><PARAM id=\"rate\" value=\"3\"/></TALV_MORVATEK>"));
+    ASSERT_TRUE (p.importMorvatekPreset (siblingFile));
+    EXPECT_EQ (p.harpRaw[HarpIndex::rate]->load(), 3.0f);
 }
 
 TEST (HeavyXml, StoredState)
