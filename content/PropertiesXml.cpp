@@ -41,45 +41,47 @@ std::optional<std::vector<StoredProperty>> readPropertiesXml (const juce::File& 
 namespace
 {
     // A VALUE element as the file holds it.
-    juce::XmlElement* addValue (juce::XmlElement& doc, const juce::String& key, const juce::String& value,
-                                const XmlSchema* valueSchema)
+    void addValue (juce::XmlElement& doc, const PropertyKey& key, const juce::String& value)
     {
         auto* e = doc.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        if (auto child = valueSchema != nullptr ? parseXmlSafely (value, *valueSchema) : nullptr)
+        e->setAttribute ("name", juce::String (key.name));
+        if (auto child = key.elements != nullptr ? parseXmlSafely (value, *key.elements) : nullptr)
             e->addChildElement (child.release());
         else
             e->setAttribute ("val", value);
-        return e;
+    }
+
+    const PropertyKey* find (const std::vector<PropertyKey>& keys, const juce::String& name)
+    {
+        for (const auto& k : keys)
+            if (name == k.name)
+                return &k;
+        return nullptr;
     }
 }
 
-juce::int64 writtenPropertyBytes (const juce::String& key, const juce::String& value, const XmlSchema* valueSchema)
+juce::int64 writtenPropertyBytes (const PropertyKey& key, const juce::String& value)
 {
     juce::XmlElement doc ("PROPERTIES");
-    addValue (doc, key, value, valueSchema);
+    addValue (doc, key, value);
     return (juce::int64) xmlText (doc, false).size();
 }
 
-bool fitsPropertyBudget (const std::vector<PropertyBudget>& budgets, const juce::String& key,
-                         const juce::String& value, const XmlSchema* valueSchema)
+bool propertyFits (const std::vector<PropertyKey>& keys, const juce::String& name, const juce::String& value)
 {
-    for (const auto& b : budgets)
-        if (key == b.key)
-            return writtenPropertyBytes (key, value, valueSchema) <= b.maxBytes;
-    return false;
+    const auto* key = find (keys, name);
+    return key != nullptr && writtenPropertyBytes (*key, value) <= key->maxBytes;
 }
 
-bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const XmlSchema* valueSchema,
-                         const std::vector<PropertyBudget>& budgets)
+bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const std::vector<PropertyKey>& keys)
 {
     juce::XmlElement doc ("PROPERTIES");
     for (int i = 0; i < values.size(); ++i)
     {
-        const auto& key = values.getAllKeys()[i];
+        const auto* key = find (keys, values.getAllKeys()[i]);
         const auto& value = values.getAllValues()[i];
-        if (fitsPropertyBudget (budgets, key, value, valueSchema))
-            addValue (doc, key, value, valueSchema);
+        if (key != nullptr && writtenPropertyBytes (*key, value) <= key->maxBytes)
+            addValue (doc, *key, value);
     }
     return writeXmlFile (file, doc);
 }

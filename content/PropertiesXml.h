@@ -30,27 +30,28 @@ struct StoredProperty
 // schema accepts.
 std::optional<std::vector<StoredProperty>> readPropertiesXml (const juce::File& file, const XmlSchema& schema);
 
-// What one key's value may take in its file: the size of the file that would hold that value
-// alone, as writePropertiesXml writes it (escaping, indentation and line ends counted). A file of
-// values that each fit their budgets is never larger than the sum of the budgets, so a format
+// A key the file keeps: what its value may take, as the size of the file that would hold that
+// value alone as writePropertiesXml writes it (escaping, indentation and line ends counted), and,
+// for a value kept as elements rather than as its "val" text, the schema of those elements. A file
+// of values that each fit their budgets is never larger than the sum of the budgets, so a format
 // whose file cap is at least that sum reads back every file it writes.
-struct PropertyBudget
+struct PropertyKey
 {
-    const char* key;
+    const char* name;
     juce::int64 maxBytes;
+    const XmlSchema* elements = nullptr;
 };
 
-// The size of the file that would hold this value alone.
-juce::int64 writtenPropertyBytes (const juce::String& key, const juce::String& value, const XmlSchema* valueSchema);
+// The size of the file that would hold this value of the key alone.
+juce::int64 writtenPropertyBytes (const PropertyKey& key, const juce::String& value);
 
-// Whether the value fits its key's budget; a key without one fits none.
-bool fitsPropertyBudget (const std::vector<PropertyBudget>& budgets, const juce::String& key,
-                         const juce::String& value, const XmlSchema* valueSchema);
+// Whether the value fits its key's budget; a key the list does not name fits none.
+bool propertyFits (const std::vector<PropertyKey>& keys, const juce::String& name, const juce::String& value);
 
 // Writes the values as juce::PropertiesFile does, through a temporary file that then replaces the
-// old one: a value whose text is a document element that valueSchema accepts is written as that
-// element (as kept by valueSchema), every other value as its "val" text. A value that does not fit
-// its budget is left out (that one value, not the file), so the file's reader never refuses what
-// was written. False when it could not be written.
-bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const XmlSchema* valueSchema,
-                         const std::vector<PropertyBudget>& budgets);
+// old one: a value of a key with elements whose text is a document element that schema accepts is
+// written as that element (as the schema keeps it), every other value as its "val" text. A value
+// that does not fit its key's budget, or whose key the list does not name, is left out (that one
+// value, not the file), so the file's reader never refuses what was written. False when the file
+// could not be written.
+bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const std::vector<PropertyKey>& keys);

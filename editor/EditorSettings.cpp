@@ -109,16 +109,16 @@ EditorSettings::EditorSettings()
 
     if (read.has_value())
         for (const auto& p : *read)
-            if (p.element == nullptr && fitsPropertyBudget (budgets(), p.key, p.text, nullptr))
+            if (p.element == nullptr && propertyFits (keys(), p.key, p.text))
                 values.set (p.key, p.text);
 }
 
 // The six keys, each with the same budget.
-const std::vector<PropertyBudget>& EditorSettings::budgets()
+const std::vector<PropertyKey>& EditorSettings::keys()
 {
-    static const std::vector<PropertyBudget> b = []
+    static const std::vector<PropertyKey> b = []
     {
-        std::vector<PropertyBudget> v;
+        std::vector<PropertyKey> v;
         for (const auto* key : { "skin", "scale", "harpView", "harpPage", "random", "reset" })
             v.push_back ({ key, maxValueBytes });
         return v;
@@ -187,7 +187,7 @@ void EditorSettings::setValue (const juce::String& key, const juce::String& valu
     if (values.containsKey (key) && values[key] == value)
         return;
     values.set (key, value);
-    writePropertiesXml (settingsFile(), values, nullptr, budgets());
+    writePropertiesXml (settingsFile(), values, keys());
 }
 
 void EditorSettings::setSkin (int skin)          { setValue ("skin", juce::String (skin == 0 ? 0 : 1)); }

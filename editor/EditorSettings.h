@@ -64,8 +64,8 @@ public:
     // inside a VALUE are dropped.
     static const XmlSchema& schema();
 
-    // The six keys, each with maxValueBytes.
-    static const std::vector<PropertyBudget>& budgets();
+    // The six keys, each with maxValueBytes, all kept as text.
+    static const std::vector<PropertyKey>& keys();
 
 private:
     juce::String stored (const juce::String& key, bool& present) const;

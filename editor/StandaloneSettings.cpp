@@ -108,7 +108,7 @@ StandaloneSettings::StandaloneSettings (const juce::File& f) : juce::PropertySet
     auto& properties = getAllProperties();
     auto keep = [&] (const juce::String& key, const juce::String& value)
     {
-        if (fitsPropertyBudget (budgets(), key, value, &deviceSetupSchema()))
+        if (propertyFits (keys(), key, value))
             properties.set (key, value);
     };
     for (const auto& p : *read)
@@ -131,11 +131,11 @@ StandaloneSettings::StandaloneSettings (const juce::File& f) : juce::PropertySet
     }
 }
 
-const std::vector<PropertyBudget>& StandaloneSettings::budgets()
+const std::vector<PropertyKey>& StandaloneSettings::keys()
 {
-    static const std::vector<PropertyBudget> b {
+    static const std::vector<PropertyKey> b {
         { "filterState", maxStateValueBytes },
-        { "audioSetup", maxSetupValueBytes },
+        { "audioSetup", maxSetupValueBytes, &deviceSetupSchema() },
         { "lastStateFile", maxPathValueBytes },
         { "shouldMuteInput", maxSmallValueBytes },
         { "windowX", maxSmallValueBytes },
@@ -146,5 +146,5 @@ const std::vector<PropertyBudget>& StandaloneSettings::budgets()
 
 void StandaloneSettings::propertyChanged()
 {
-    writePropertiesXml (file, getAllProperties(), &deviceSetupSchema(), budgets());
+    writePropertiesXml (file, getAllProperties(), keys());
 }

@@ -54,8 +54,8 @@ public:
     // characters as the size needs) of at most maxStateBytes.
     static bool isStoredState (const juce::String& value);
 
-    // The kept keys with their budgets.
-    static const std::vector<PropertyBudget>& budgets();
+    // The kept keys with their budgets; the device setup is kept as elements, the rest as text.
+    static const std::vector<PropertyKey>& keys();
 
 protected:
     void propertyChanged() override;

@@ -217,14 +217,14 @@ TEST (SettingsRoundTrip, EveryAcceptedFileReadsBackAfterOneSetter)
 TEST (SettingsRoundTrip, BudgetsFitTheCaps)
 {
     juce::int64 editor = 0, standalone = 0;
-    for (const auto& b : EditorSettings::budgets())
-        editor += b.maxBytes;
-    for (const auto& b : StandaloneSettings::budgets())
-        standalone += b.maxBytes;
+    for (const auto& k : EditorSettings::keys())
+        editor += k.maxBytes;
+    for (const auto& k : StandaloneSettings::keys())
+        standalone += k.maxBytes;
     EXPECT_LE (editor, EditorSettings::maxFileBytes);
     EXPECT_LE (standalone, StandaloneSettings::maxFileBytes);
 
     const auto fullest = storedState ((size_t) maxStateBytes + 9);
     ASSERT_TRUE (StandaloneSettings::isStoredState (fullest));
-    EXPECT_TRUE (fitsPropertyBudget (StandaloneSettings::budgets(), "filterState", fullest, &StandaloneSettings::deviceSetupSchema()));
+    EXPECT_TRUE (propertyFits (StandaloneSettings::keys(), "filterState", fullest));
 }

@@ -1,0 +1,86 @@
+// The writing side of the stored state and the preset files: names from file names, whose bytes can
+// be anything a folder holds (no UTF-8 at all, surrogates, past U+10FFFF, control characters).
+// The input is split at its first two NUL bytes into the names of a preset, a tower clip and a harp
+// clip file, each taken as the program takes them (content/XmlText's nameOfFile); the state written
+// then restores whole into a fresh instance and is written back byte for byte, and the preset
+// saved under the file's name loads with the same names.
+
+#include "FuzzSupport.h"
+#include "content/PresetFiles.h"
+#include "content/XmlText.h"
+#include "processor/PresetLoading.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzz::setUp();
+    return 0;
+}
+
+namespace
+{
+    // A file in folder whose name is these bytes (a '/' is a separator, as in a path) with the
+    // extension; at most the 255 bytes a file name may hold.
+    juce::File fileNamed (const juce::File& folder, const std::string& bytes, const char* extension)
+    {
+        const auto name = bytes.substr (0, 250);
+        return juce::File (folder.getFullPathName() + "/"
+                           + juce::String (juce::CharPointer_UTF8 (name.data()), juce::CharPointer_UTF8 (name.data() + name.size()))
+                           + extension);
+    }
+
+    juce::MemoryBlock stateOf (TalvOskaProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size > 4096)
+        return 0;
+
+    std::string parts[3];
+    {
+        const std::string input (reinterpret_cast<const char*> (data), size);
+        size_t at = 0;
+        for (int i = 0; i < 3 && at <= input.size(); ++i)
+        {
+            const auto end = i < 2 ? std::min (input.find ('\0', at), input.size()) : input.size();
+            parts[i] = input.substr (at, end - at);
+            at = end + 1;
+        }
+    }
+
+    const auto folder = userPresetFolder();
+    auto& p = fuzz::freshProcessor();
+    p.held.presetName = nameOfFile (fileNamed (folder, parts[0], ".oska"));
+    p.held.clip = nameOfFile (fileNamed (folder, parts[1], ".mid"));
+    p.held.harpClip = nameOfFile (fileNamed (folder, parts[2], ".mid"));
+    for (const auto* name : { &p.held.presetName, &p.held.clip, &p.held.harpClip })
+        FUZZ_CHECK (xmlCarriedText (*name) == *name);
+
+    // The state as a host or the standalone program saves it.
+    const auto first = stateOf (p);
+    static auto* other = new TalvOskaProcessor();
+    auto& q = *other;
+    q.stopTimer();
+    q.setStateInformation (first.getData(), (int) first.getSize());
+    FUZZ_CHECK (q.held == p.held);
+    FUZZ_CHECK (stateOf (q) == first);
+
+    // Saved as a user preset in a file of its own name, then loaded.
+    const auto file = folder.getChildFile ("names.oska");
+    if (saveUserPreset (q, file).startsWith ("SAVED"))
+    {
+        auto& r = fuzz::freshProcessor();
+        FUZZ_CHECK (loadUserPreset (r, file));
+        FUZZ_CHECK (r.held.presetName == "names");
+        FUZZ_CHECK (r.held.clip == q.held.clip);
+        FUZZ_CHECK (r.held.harpClip == q.held.harpClip);
+    }
+    return 0;
+}
