@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto file = folder.getChildFile ("names.oska");
     if (saveUserPreset (q, file).startsWith ("SAVED"))
     {
-        auto& r = fuzz::freshProcessor();
+        static auto* third = new TalvOskaProcessor();
+        auto& r = *third;
+        r.stopTimer();
+        r.undoManager.clearUndoHistory();
         FUZZ_CHECK (loadUserPreset (r, file));
         FUZZ_CHECK (r.held.presetName == "names");
         FUZZ_CHECK (r.held.clip == q.held.clip);
