@@ -10,6 +10,7 @@
 #include "content/XmlText.h"
 #include "processor/PresetLoading.h"
 
+#include <algorithm>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -20,14 +21,17 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 namespace
 {
-    // A file in folder whose name is these bytes (a '/' is a separator, as in a path) with the
-    // extension; at most the 255 bytes a file name may hold.
+    // A file in folder whose name is these bytes with the extension, as JUCE's folder listing
+    // makes it (no parsing of the path), at most the 255 bytes a file name may hold and with no
+    // '/', which no file name holds.
     juce::File fileNamed (const juce::File& folder, const std::string& bytes, const char* extension)
     {
-        const auto name = bytes.substr (0, 250);
-        return juce::File (folder.getFullPathName() + "/"
-                           + juce::String (juce::CharPointer_UTF8 (name.data()), juce::CharPointer_UTF8 (name.data() + name.size()))
-                           + extension);
+        auto name = bytes.substr (0, 250);
+        std::replace (name.begin(), name.end(), '/', '_');
+        return juce::File::createFileWithoutCheckingPath (
+            folder.getFullPathName() + "/"
+            + juce::String (juce::CharPointer_UTF8 (name.data()), juce::CharPointer_UTF8 (name.data() + name.size()))
+            + extension);
     }
 
     juce::MemoryBlock stateOf (TalvOskaProcessor& p)
