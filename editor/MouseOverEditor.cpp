@@ -8,7 +8,7 @@ namespace talv::oska::ui
         editor.addMouseListener (this, true);
 
         // Made under the mouse: the tooltip window, but no call into a half-made editor.
-        isOver = editor.isMouseOver (true);
+        isOver = mouseOnEditor();
         if (isOver)
             tooltips = std::make_unique<juce::TooltipWindow> (&editor, 650);
     }
@@ -24,12 +24,34 @@ namespace talv::oska::ui
         follow (true);
     }
 
-    // Heard as the mouse leaves any child: it may have moved on to another child. Where it went
-    // is the event's position; JUCE sends the exit before the mouse source itself has moved, so
-    // asking the editor whether the mouse is over it would still see the old place.
+    // Heard as the mouse leaves any child. Outside the editor's bounds it has left. Inside, it
+    // may have moved on to another child, or onto a menu or dialog over the editor, or a menu or
+    // dialog opening has made JUCE send the exit with the mouse still where it was: settled on
+    // the next turn of the loop, when the window that opened is modal.
     void MouseOverEditor::mouseExit (const juce::MouseEvent& e)
     {
-        follow (editor.getScreenBounds().contains (e.getScreenPosition()));
+        if (editor.getScreenBounds().contains (e.getScreenPosition()))
+            triggerAsyncUpdate();
+        else
+            follow (false);
+    }
+
+    void MouseOverEditor::handleAsyncUpdate()
+    {
+        follow (mouseOnEditor());
+    }
+
+    bool MouseOverEditor::mouseOnEditor() const
+    {
+        for (auto& source : juce::Desktop::getInstance().getMouseSources())
+        {
+            auto* under = source.getComponentUnderMouse();
+            if (under != nullptr && (under == &editor || editor.isParentOf (under))
+                && (source.isDragging() || ! (source.isTouch() || source.isPen()))
+                && ! under->isCurrentlyBlockedByAnotherModalComponent())
+                return true;
+        }
+        return false;
     }
 
     void MouseOverEditor::follow (bool mouseOver)

@@ -15,7 +15,18 @@ namespace talv::oska::ui
     // only over the editor, and the presses that hide them land there, so a window made as the
     // mouse comes and dropped as it goes shows the same tips. The editor also hears the mouse
     // come (its refresh wakes from rest).
-    class MouseOverEditor : private juce::MouseListener
+    //
+    // Over the editor means where JUCE hands the mouse to the editor or a child of it. A modal
+    // popup menu or dialog blocks every component outside itself (and JUCE shows no tip over a
+    // blocked one): JUCE tells the child under the mouse that the mouse left as such a window
+    // opens, with the mouse still on that child, tells the blocked children nothing while the
+    // window is open, and when it closes tells the child under the mouse that the mouse came, or
+    // nobody when the mouse is away. So an exit whose position lies inside the editor (the
+    // mouse moved on to another child, or onto a window over the editor, or such a window opened)
+    // is settled on the next turn of the message loop, when JUCE knows the component under the
+    // mouse and the window that opened is modal.
+    class MouseOverEditor : private juce::MouseListener,
+                            private juce::AsyncUpdater
     {
     public:
         MouseOverEditor (juce::Component& editor, std::function<void()> entered);
@@ -30,7 +41,13 @@ namespace talv::oska::ui
     private:
         void mouseEnter (const juce::MouseEvent&) override;
         void mouseExit (const juce::MouseEvent&) override;
+        void handleAsyncUpdate() override;
         void follow (bool mouseOver);
+
+        // Whether JUCE has a mouse on the editor or a child of it now, one that no modal
+        // component blocks (as JUCE's own isMouseOver, without asking the display where the
+        // pointer is).
+        bool mouseOnEditor() const;
 
         juce::Component& editor;
         std::function<void()> entered;

@@ -8,6 +8,11 @@
 # differ between two screenshots 0.5 s apart: a view that costs CPU while that count is 0 repaints
 # unchanged pixels.
 #
+# Each view is measured after a menu has been used in it, as a user uses one: a click opens a
+# popup menu over the editor (the tower page: ringer D's METHOD, which reaches below the window at
+# 100 %; the panels: the preset menu; the harp page: MODE), the mouse goes straight down through
+# it and out below the editor, and a click there closes it. The thank-you page has no menu.
+#
 # The floor: a bare JUCE standalone program with one parameter and JUCE's generic editor
 # (bench/floor/RestFloor.cpp, built here when missing) runs at rest beside it all along, and each
 # round of a view is followed by a round of the floor's process, so both see the same moment of a
@@ -74,6 +79,52 @@ rest() {
         sleep 0.8
     }
 
+    # The top-level windows of the display, one id a line.
+    top_windows() { xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }' | sort; }
+    root_window=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+    screen_height=$(xwininfo -root | awk '/Height:/ { print $2 }')
+
+    # A menu used as a user uses one: a click at a design point opens it (a window of its own
+    # over the editor); the mouse goes straight down through it in steps, out below both the menu
+    # and the editor (beside the menu where it reaches the screen's bottom edge), and a click
+    # there closes it. A window manager would give the keyboard focus to what that click hit,
+    # which is what closes a JUCE 7.0.5 menu (it reads the button down from the display while the
+    # pointer is outside its windows and hears no release there): the root window takes it here.
+    use_menu() {
+        local before menu geometry mx my mw mh x y bottom
+        local -a path=()
+        before=$(top_windows)
+        click_at "$1" "$2"
+        sleep 0.6
+        menu=$(comm -13 <(echo "$before") <(top_windows) | head -n 1)
+        [ -n "$menu" ] || { echo "no menu opened at $1,$2 ($name $pct %)"; exit 1; }
+        geometry=$(xwininfo -id "$menu")
+        mx=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $4 }')
+        my=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $4 }')
+        mw=$(echo "$geometry" | awk '/Width:/ { print $2 }')
+        mh=$(echo "$geometry" | awk '/Height:/ { print $2 }')
+        x=$(awk -v o="$ox" -v s="$scale" -v v="$1" 'BEGIN { printf "%d", o + v * s + 0.5 }')
+        y=$(awk -v o="$oy" -v s="$scale" -v v="$2" 'BEGIN { printf "%d", o + v * s + 0.5 }')
+        bottom=$(( oy + eh > my + mh ? oy + eh : my + mh ))
+        while [ "$y" -lt $(( bottom + 12 )) ] && [ "$y" -lt $(( screen_height - 2 )) ]; do
+            y=$(( y + 12 ))
+            path+=(mousemove "$x" "$y" sleep 0.02)
+        done
+        if [ "$y" -lt $(( my + mh )) ]; then
+            path+=(mousemove $(( mx + mw + 20 )) "$y")
+        fi
+        xdotool "${path[@]}"
+        sleep 0.3
+        xdotool click 1
+        xdotool windowfocus "$root_window"
+        sleep 0.5
+        if xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable; then
+            echo "the menu opened at $1,$2 stayed open ($name $pct %)"
+            exit 1
+        fi
+        xdotool mousemove 1999 1399
+    }
+
     cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
     # A process's share of one core over REST_SECONDS, in percent.
@@ -118,16 +169,19 @@ rest() {
             start_app
             W=$(harp_key_x "$skin")
             xdotool mousemove 1999 1399
-            measure "tower"
-            click 807 29; measure "RANDOM"; click 807 29
-            click 911 29; measure "RESET"; click 911 29
-            click 885 29; measure "HISTORY"; click 885 29
+            # The openers' centres: ringer D's METHOD box, the preset key (it follows the
+            # title), the harp page's MODE box.
+            method=(134 538); preset=($(( W + 168 )) 29); mode=(683 118)
+            use_menu "${method[@]}"; measure "tower"
+            click 807 29; use_menu "${preset[@]}"; measure "RANDOM"; click 807 29
+            click 911 29; use_menu "${preset[@]}"; measure "RESET"; click 911 29
+            click 885 29; use_menu "${preset[@]}"; measure "HISTORY"; click 885 29
             click 40 28; measure "thank-you page"; click 500 600
             click $(( W + 454 )) 29
-            click 62 326; measure "harp LANES"
-            click 156 326; measure "harp TIME + ARC"
-            click 277 326; measure "harp HANDS+CANON"
-            click 384 326; measure "harp MIDI"
+            click 62 326; use_menu "${mode[@]}"; measure "harp LANES"
+            click 156 326; use_menu "${mode[@]}"; measure "harp TIME + ARC"
+            click 277 326; use_menu "${mode[@]}"; measure "harp HANDS+CANON"
+            click 384 326; use_menu "${mode[@]}"; measure "harp MIDI"
             stop_app
         done
     done

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DisplayInput.h"
+#include "../DisplayInput.h"
 #include "../WindowPump.h"
 #include "support/ScriptedPlayHead.h"
 

@@ -44,6 +44,13 @@ namespace DisplayInput
         flush();
     }
 
+    void focusRoot()
+    {
+        if (auto* d = display())
+            XSetInputFocus (d, DefaultRootWindow (d), RevertToPointerRoot, CurrentTime);
+        flush();
+    }
+
     int depthAt (int x, int y)
     {
         auto* d = display();

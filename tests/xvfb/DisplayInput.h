@@ -15,6 +15,10 @@ namespace DisplayInput
     // Presses (down = true) or releases mouse button 1 (left) or 3 (right) where the pointer is.
     void button (int number, bool down);
 
+    // Gives the keyboard focus to the root window, as a window manager does when a click lands
+    // outside every window (there is none here to do it).
+    void focusRoot();
+
     // How many windows deep the innermost mapped window at a screen position lies below the root
     // (1 for a top-level window, more for the windows embedded in it).
     int depthAt (int x, int y);
