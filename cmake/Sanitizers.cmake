@@ -3,7 +3,8 @@
 # that the run can suppress known findings inside JUCE itself (fuzz/ubsan-suppressions.txt);
 # scripts/sanitize-and-fuzz.sh halts on every other one.
 # With TALV_OSKA_FUZZ the same objects also carry libFuzzer's coverage instrumentation, so one
-# build directory (and one compile of JUCE) serves the unit tests and the fuzz targets.
+# build directory serves the unit tests and the fuzz targets: the shared code's JUCE the unit tests
+# and the linked targets, the JUCE hosting library the window host test and the hosted targets.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TALV_OSKA_SANITIZE needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14)")
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the shared code, the unit tests and the fuzz targets under AddressSanitizer and
-# UndefinedBehaviorSanitizer with clang in ONE build directory (JUCE compiled once there), runs the
-# unit tests under the sanitizers, then runs every fuzz target for a bounded time on its seed corpus.
+# UndefinedBehaviorSanitizer with clang in ONE build directory (JUCE compiled there once into the
+# shared code and once for the test hosts), runs the unit tests under the sanitizers, then runs
+# every fuzz target for a bounded time on its seed corpus.
 # Fails when a test fails, a sanitizer reports, or a fuzz target finds a crash, leak or timeout.
 #
 #   FUZZ_SECONDS   seconds per fuzz target (default 30; 0 skips fuzzing)
