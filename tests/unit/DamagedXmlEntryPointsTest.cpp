@@ -13,6 +13,7 @@
 #include "support/HeavyXml.h"
 #include "support/HangWatch.h"
 #include "support/TempHome.h"
+#include "support/StateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,6 @@
 
 namespace
 {
-    juce::MemoryBlock stateOf (TalvOskaProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
     std::string label (const juce::String& entry, const DamagedXml& c)
     {
         return (entry + ", " + c.what).toStdString();

@@ -8,6 +8,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
+#include "support/StateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -366,13 +367,6 @@ TEST (FuzzRegression, RingerClipKeepsOnlyNotesInsideItsBeats)
 
 namespace
 {
-    juce::MemoryBlock savedState (TalvOskaProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
     juce::String textOf (const juce::MemoryBlock& block)
     {
         return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
@@ -422,7 +416,7 @@ TEST (FuzzRegression, EveryStateReadIsWrittenInAFormItReadsBack)
         const auto block = stateBlock (juce::String::fromUTF8 (text.data(), (int) text.size()));
         p.setStateInformation (block.getData(), (int) block.getSize());
 
-        const auto first = savedState (p);
+        const auto first = stateOf (p);
         EXPECT_LE (first.getSize(), (size_t) maxStateBytes);
         const auto xml = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize());
         ASSERT_NE (xml, nullptr);
@@ -433,7 +427,7 @@ TEST (FuzzRegression, EveryStateReadIsWrittenInAFormItReadsBack)
         TalvOskaProcessor q;
         q.stopTimer();
         q.setStateInformation (first.getData(), (int) first.getSize());
-        EXPECT_EQ (savedState (q), first);
+        EXPECT_EQ (stateOf (q), first);
         EXPECT_TRUE (q.held == p.held);
     }
 }
@@ -461,7 +455,7 @@ TEST (FuzzRegression, TheFullestStateReadsBack)
     for (int i = 0; i < MidiMap::numSlots; ++i)
         p.midiMap->link[i].store (i % 2 == 0 ? kParamCount : midiActionBase + 4 + 1);
 
-    const auto first = savedState (p);
+    const auto first = stateOf (p);
     EXPECT_LT (first.getSize(), (size_t) maxStateBytes / 2);
 
     TalvOskaProcessor q;
@@ -469,5 +463,5 @@ TEST (FuzzRegression, TheFullestStateReadsBack)
     q.setStateInformation (first.getData(), (int) first.getSize());
     EXPECT_TRUE (q.held == p.held);
     EXPECT_EQ (q.midiMap->currentLinks().size(), (size_t) MidiMap::numSlots);
-    EXPECT_EQ (savedState (q), first);
+    EXPECT_EQ (stateOf (q), first);
 }

@@ -8,6 +8,7 @@
 #include "content/XmlText.h"
 #include "support/MidiTestWriter.h"
 #include "support/TempHome.h"
+#include "support/StateOf.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 
 namespace
 {
-    juce::MemoryBlock stateOf (TalvOskaProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
     // A juce::String holding exactly these bytes, as JUCE makes one from a file name.
     juce::String rawText (const std::string& bytes)
     {
