@@ -3,10 +3,10 @@
 #include <juce_core/juce_core.h>
 
 // File names the program makes itself (a take's, a suggested preset file's, the temporary file a
-// save writes first) are kept within what file systems allow. Linux and macOS allow 255 bytes in
-// a name, and JUCE's own caps count characters (File::createLegalFileName keeps 128 of them, up
-// to 512 bytes); Windows allows 255 UTF-16 units, never more than the UTF-8 bytes of the name, so
-// a name within 255 bytes fits everywhere.
+// save writes first) are kept within what file systems allow. Linux's allow 255 bytes in a name,
+// where JUCE's own caps count characters (File::createLegalFileName keeps 128 of them, up to 512
+// bytes); Windows allows 255 UTF-16 units, never more than the UTF-8 bytes of the name, so a name
+// within 255 bytes fits on both.
 constexpr size_t maxFileNameBytes = 255;
 
 // The bytes the text holds, counted as they are kept: a name from the file system can hold bytes
