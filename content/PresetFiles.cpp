@@ -1,8 +1,11 @@
 #include "content/PresetFiles.h"
+#include "content/FileNameBytes.h"
 #include "content/XmlText.h"
 
 namespace
 {
+    constexpr size_t presetExtensionBytes = 5;   // ".oska"
+
     juce::File productFolder (const char* product)
     {
         return juce::File::getSpecialLocation (juce::File::userMusicDirectory)
@@ -51,12 +54,16 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder, const juce::S
 
 juce::String presetFileStem (const juce::String& presetName)
 {
+    // The characters juce::File::createLegalFileName removes. Its cut to 128 characters is not
+    // taken: a name of a listed file is longer at times, and saving it must find that file again.
+    // A name is cut to the bytes that fit with the extension instead.
     juce::String legal;
-    for (auto c : juce::File::createLegalFileName (presetName))
+    for (auto c : presetName.removeCharacters ("\"#@,;:<>*^|?\\/"))
         if (c >= 0x20 && c != 0x7f)
             legal += juce::String::charToString (c);
 
     legal = legal.trimCharactersAtStart ("~. \t").trimCharactersAtEnd (". \t");
+    legal = leadingBytes (legal, maxFileNameBytes - presetExtensionBytes, ". \t");
     return legal.isEmpty() ? juce::String ("PRESET") : legal;
 }
 
@@ -78,10 +85,14 @@ juce::File presetSaveTarget (const juce::File& chosen)
     if (target == chosen || ! target.exists())
         return target;
 
+    // The name was short enough to exist; with a number it may no longer fit: the stem is then
+    // cut, so the number and the extension stay.
     const auto stem = target.getFileNameWithoutExtension();
     for (int n = 2; n < 10000; ++n)
     {
-        const auto numbered = target.getSiblingFile (stem + " (" + juce::String (n) + ").oska");
+        const auto number = " (" + juce::String (n) + ")";
+        const auto numbered = target.getSiblingFile (leadingBytes (stem, maxFileNameBytes - presetExtensionBytes - bytesOf (number), ". \t")
+                                                     + number + ".oska");
         if (! numbered.exists())
             return numbered;
     }

@@ -23,8 +23,9 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder, const juce::S
 
 // A file name (without extension) made from a preset name that always stays inside its folder:
 // no path separators, no characters illegal in file names, no control characters, no leading
-// "~" or dots (a home folder or a hidden file) and no trailing dots or spaces. "PRESET" when
-// nothing is left.
+// "~" or dots (a home folder or a hidden file) and no trailing dots or spaces, cut at a character
+// boundary to fit in a file name with ".oska" (content/FileNameBytes). "PRESET" when nothing is
+// left.
 juce::String presetFileStem (const juce::String& presetName);
 
 // The file the SAVE dialog suggests for a preset name: folder / stem ".oska".
@@ -32,5 +33,7 @@ juce::File suggestedPresetFile (const juce::File& folder, const juce::String& pr
 
 // The file a save goes to when the dialog returned chosen: chosen with the extension "oska".
 // When that changed the file and lands on one that already exists (the dialog asked only about
-// the file it returned), a numbered sibling that does not exist yet is taken instead.
+// the file it returned), a numbered sibling that does not exist yet is taken instead, its stem
+// cut short where the number would not fit in a file name otherwise. A chosen name too long for
+// a file name is kept: writing it fails.
 juce::File presetSaveTarget (const juce::File& chosen);

@@ -1,4 +1,5 @@
 #include "content/TakeFile.h"
+#include "content/FileNameBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,32 +248,64 @@ juce::File takesFolder()
         .getChildFile ("Quenlaw").getChildFile ("TALV OSKA").getChildFile ("Takes");
 }
 
+namespace
+{
+    constexpr size_t takeExtensionBytes = 4;   // ".mid"
+    constexpr size_t takeNumberBytes = 9;      // " (999999)", the highest number uniqueTakeFile gives
+
+    // No control characters, no separators, and nothing that makes the name a home folder, a
+    // parent folder or a hidden file. May come out empty.
+    juce::String legalStem (const juce::String& name)
+    {
+        auto stem = juce::File::createLegalFileName (name);
+        juce::String clean;
+        for (auto c : stem)
+            if (c >= 0x20 && c != 0x7f)
+                clean += juce::String::charToString (c);
+        stem = clean;
+        while (stem.isNotEmpty() && (stem[0] == '~' || stem[0] == '.' || stem[0] == ' '))
+            stem = stem.substring (1);
+        while (stem.isNotEmpty() && (stem.getLastCharacter() == '.' || stem.getLastCharacter() == ' '))
+            stem = stem.dropLastCharacters (1);
+        return stem;
+    }
+
+    // The stem cut short (at a character boundary, no dot or space left at its end) so that stem
+    // and suffix fit in a file name; the stem as it is when they fit.
+    juce::String fittedStem (const juce::String& stem, size_t suffixBytes)
+    {
+        if (bytesOf (stem) + suffixBytes <= maxFileNameBytes)
+            return stem;
+        return leadingBytes (stem, maxFileNameBytes - suffixBytes, ". ");
+    }
+}
+
 juce::String takeFileStem (const juce::String& presetName, double tempo, int bars)
 {
     const double bpm = std::isfinite (tempo) ? juce::jlimit (0.0, 1.0e9, std::nearbyint (tempo)) : 120.0;
-    const auto name = presetName + " " + juce::String ((juce::int64) bpm) + "bpm " + juce::String (bars)
+    const auto tail = " " + juce::String ((juce::int64) bpm) + "bpm " + juce::String (bars)
                     + (bars < 2 ? " bar" : " bars");
 
-    // No control characters, no separators, and nothing that makes the name a home folder, a
-    // parent folder or a hidden file.
-    auto stem = juce::File::createLegalFileName (name);
-    juce::String clean;
-    for (auto c : stem)
-        if (c >= 0x20 && c != 0x7f)
-            clean += juce::String::charToString (c);
-    stem = clean;
-    while (stem.isNotEmpty() && (stem[0] == '~' || stem[0] == '.' || stem[0] == ' '))
-        stem = stem.substring (1);
-    while (stem.isNotEmpty() && (stem.getLastCharacter() == '.' || stem.getLastCharacter() == ' '))
-        stem = stem.dropLastCharacters (1);
+    auto stem = legalStem (presetName + tail);
+    if (bytesOf (stem) + takeExtensionBytes > maxFileNameBytes)
+    {
+        // createLegalFileName counts characters, a file system bytes: the preset name is cut so
+        // that tempo and bar count stay, with room left for the number of a later take.
+        const auto name = fittedStem (legalStem (presetName),
+                                      takeExtensionBytes + takeNumberBytes + bytesOf (tail));
+        stem = name.isNotEmpty() ? name + tail : tail.trimStart();
+    }
     return stem.isNotEmpty() ? stem : juce::String ("TAKE");
 }
 
 juce::File uniqueTakeFile (const juce::File& folder, const juce::String& stem)
 {
-    auto file = folder.getChildFile (stem + ".mid");
+    auto file = folder.getChildFile (fittedStem (stem, takeExtensionBytes) + ".mid");
     for (int n = 2; file.exists() && n < 1000000; ++n)
-        file = folder.getChildFile (stem + " (" + juce::String (n) + ").mid");
+    {
+        const auto number = " (" + juce::String (n) + ")";
+        file = folder.getChildFile (fittedStem (stem, bytesOf (number) + takeExtensionBytes) + number + ".mid");
+    }
     return file;
 }
 

@@ -35,10 +35,13 @@ juce::File takesFolder();
 
 // The file name (without extension) of a take: preset name, tempo, bar count, e.g.
 // "INIT 120bpm 1 bar"; made legal and kept inside its folder (no separators, no leading "~",
-// dots or spaces, no trailing dots or spaces).
+// dots or spaces, no trailing dots or spaces). When it would not fit in a file name with ".mid"
+// (content/FileNameBytes), the preset name is cut at a character boundary so that the stem,
+// tempo and bar count kept, fits with any number uniqueTakeFile adds.
 juce::String takeFileStem (const juce::String& presetName, double tempo, int bars);
 
-// stem ".mid" in folder, or stem " (2).mid", " (3).mid" ... when taken.
+// stem ".mid" in folder, or stem " (2).mid", " (3).mid" ... when taken. A stem that would make
+// the name too long for a file name is cut short at its end first (at a character boundary).
 juce::File uniqueTakeFile (const juce::File& folder, const juce::String& stem);
 
 // Writes the bytes into a new file. On any failure the partial file is removed and false is

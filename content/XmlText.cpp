@@ -73,6 +73,13 @@ juce::String xmlCarriedText (const juce::String& text)
     return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
+size_t utf8CharacterBytes (const char* s, size_t n, size_t i) noexcept
+{
+    size_t length = 0;
+    decode (reinterpret_cast<const unsigned char*> (s), n, i, length);
+    return length;
+}
+
 juce::String nameOfFile (const juce::File& file)
 {
     // Cut from the path's bytes: JUCE's own string functions step through bytes that are no UTF-8

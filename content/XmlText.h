@@ -17,6 +17,11 @@ bool xmlCarries (juce::juce_wchar c) noexcept;
 // writes into a file goes through it, so what is written reads back the same.
 juce::String xmlCarriedText (const juce::String& text);
 
+// The bytes of the character that starts at byte i of the n bytes of UTF-8 at s (i < n): a
+// well-formed sequence, or the ill-formed part that xmlCarriedText replaces by one U+FFFD (a lone
+// byte, or a sequence cut short: 1 to 3 bytes).
+size_t utf8CharacterBytes (const char* s, size_t n, size_t i) noexcept;
+
 // The name of a file (without its extension) as the program keeps and writes it: preset and clip
 // names come from file names. Taken from the bytes of the path, so a name that is no UTF-8 (a
 // Latin-1 name, say) is cut where its bytes say, then made carried.

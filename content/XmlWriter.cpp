@@ -1,4 +1,5 @@
 #include "content/XmlWriter.h"
+#include "content/FileNameBytes.h"
 #include "content/XmlText.h"
 
 #include <cstring>
@@ -134,7 +135,11 @@ bool writeXmlFile (const juce::File& file, const juce::XmlElement& element)
     if (file == juce::File() || ! file.getParentDirectory().createDirectory().wasOk())
         return false;
     const auto text = xmlText (element, false);
-    juce::TemporaryFile temp (file);
+    // Named within the file system's limit also when the file's own name takes all of it.
+    const auto beside = temporaryFileBeside (file);
+    if (beside == juce::File())
+        return false;
+    juce::TemporaryFile temp (file, beside);
     {
         juce::FileOutputStream out (temp.getFile());
         if (! out.openedOk() || ! out.write (text.data(), text.size()))

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -161,6 +162,117 @@ TEST_F (PresetFiles, PresetNamesNeverLeaveTheFolder)
         const auto f = suggestedPresetFile (folder, c.name);
         EXPECT_EQ (f.getParentDirectory(), folder) << c.name;
         EXPECT_EQ (f.getFileName(), juce::String (c.stem) + ".oska");
+    }
+}
+
+namespace
+{
+    // count times the character (UTF-8), after prefix.
+    juce::String repeated (const char* prefix, const char* character, int count)
+    {
+        std::string bytes (prefix);
+        for (int i = 0; i < count; ++i)
+            bytes += character;
+        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    }
+
+    const char* const e = "\xc3\xa9";               // 2 bytes
+    const char* const zh = "\xe4\xb8\xad";          // 3 bytes
+    const char* const smile = "\xf0\x9f\x98\x80";  // 4 bytes
+}
+
+// A file name holds at most 255 bytes, the temporary file a save writes first 13 more than its
+// target: a preset file the menu lists, whatever its characters, is suggested by its own name
+// and saved over, and nothing else is left in the folder.
+TEST_F (PresetFiles, AListedFileIsSavedOverWhateverItsLengthInBytes)
+{
+    struct Case { const char* what; juce::String stem; };
+    const Case cases[] = {
+        { "1-byte, 253 bytes", repeated ("", "a", 248) },
+        { "1-byte, 255 bytes", repeated ("", "a", 250) },
+        { "2-byte, 253 bytes", repeated ("", e, 124) },
+        { "2-byte, 254 bytes", repeated ("a", e, 124) },
+        { "2-byte, 255 bytes", repeated ("", e, 125) },
+        { "3-byte, 245 bytes (80 characters)", repeated ("", zh, 80) },
+        { "3-byte, 253 bytes", repeated ("ab", zh, 82) },
+        { "3-byte, 254 bytes (83 characters)", repeated ("", zh, 83) },
+        { "3-byte, 255 bytes", repeated ("a", zh, 83) },
+        { "4-byte, 245 bytes (60 characters)", repeated ("", smile, 60) },
+        { "4-byte, 253 bytes", repeated ("", smile, 62) },
+        { "4-byte, 255 bytes", repeated ("ab", smile, 62) },
+    };
+
+    const auto folder = userPresetFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        {
+            // Written directly: JUCE's own replaceWithText goes through a temporary file too.
+            std::ofstream out ((folder.getFullPathName() + "/" + c.stem + ".oska").toRawUTF8(), std::ios::binary);
+            out << "<TALV_OSKA><PARAM id=\"tempo\" value=\"88\"/></TALV_OSKA>";
+        }
+        const auto listed = listPresetFiles (folder, ".oska");
+        ASSERT_EQ (listed.size(), 1);
+        ASSERT_TRUE (loadUserPreset (p, listed[0]));
+        EXPECT_EQ (p.held.presetName, c.stem);
+        EXPECT_EQ (tower (TowerIndex::tempo), 88.0f);
+
+        const auto suggested = suggestedPresetFile (folder, p.held.presetName);
+        EXPECT_EQ (suggested.getFullPathName(), listed[0].getFullPathName());
+        setTower (TowerIndex::tempo, 140.0f);
+        EXPECT_EQ (saveUserPreset (p, suggested), "SAVED  |  " + c.stem.toUpperCase() + "  |  MY PRESETS");
+
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);   // no temporary left
+        setTower (TowerIndex::tempo, 100.0f);
+        ASSERT_TRUE (loadUserPreset (p, listed[0]));
+        EXPECT_EQ (tower (TowerIndex::tempo), 140.0f);
+        ASSERT_TRUE (listed[0].deleteFile());
+    }
+}
+
+// Names the program makes from a preset name fit a file name: cut at a character boundary, no
+// dot or space left at the end; and a numbered sibling keeps its number. A name typed in the
+// dialog that is too long fails as any write that fails does.
+TEST_F (PresetFiles, NamesTheProgramMakesFitAFileName)
+{
+    struct Case { const char* what; juce::String name; juce::String stem; };
+    const Case cases[] = {
+        { "1-byte, more than 128 characters", repeated ("", "a", 200), repeated ("", "a", 200) },
+        { "1-byte, 300 bytes", repeated ("", "a", 300), repeated ("", "a", 250) },
+        { "1-byte, a space at the cut", repeated ("", "a", 249) + " b", repeated ("", "a", 249) },
+        { "2-byte", repeated ("", e, 130), repeated ("", e, 125) },
+        { "2-byte after 1", repeated ("a", e, 130), repeated ("a", e, 124) },
+        { "3-byte", repeated ("", zh, 100), repeated ("", zh, 83) },
+        { "3-byte after 1", repeated ("a", zh, 100), repeated ("a", zh, 83) },
+        { "4-byte", repeated ("", smile, 100), repeated ("", smile, 62) },
+        { "4-byte after 3", repeated ("abc", smile, 100), repeated ("abc", smile, 61) },
+    };
+    const auto folder = userPresetFolder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (presetFileStem (c.name), c.stem);
+        const auto file = suggestedPresetFile (folder, c.name);
+        EXPECT_EQ (saveUserPreset (p, file), "SAVED  |  " + c.stem.toUpperCase() + "  |  MY PRESETS");
+        EXPECT_TRUE (file.existsAsFile());
+    }
+
+    // "a" and 83 characters of 3 bytes: 250 bytes, 255 with ".oska". The dialog returned it with
+    // another extension, so the save takes a numbered sibling, whose stem is cut for the number.
+    const auto taken = repeated ("a", zh, 83);
+    ASSERT_TRUE (folder.getChildFile (taken + ".oska").existsAsFile());
+    EXPECT_EQ (saveUserPreset (p, folder.getChildFile (taken + ".txt")),
+               "SAVED  |  " + repeated ("a", zh, 81).toUpperCase() + " (2)  |  MY PRESETS");
+    EXPECT_TRUE (folder.getChildFile (repeated ("a", zh, 81) + " (2).oska").existsAsFile());
+
+    // Typed: 256 and 257 bytes with the extension.
+    const auto files = folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+    for (const auto& typed : { repeated ("", "a", 251), repeated ("", zh, 84) })
+    {
+        EXPECT_EQ (saveUserPreset (p, folder.getChildFile (typed + ".oska")),
+                   "NOT SAVED  |  " + folder.getFullPathName().toUpperCase() + " CANNOT BE WRITTEN");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), files);   // no temporary left
     }
 }
 

@@ -1,10 +1,12 @@
 #include "content/TakeFile.h"
+#include "content/XmlText.h"
 #include "processor/TalvOskaProcessor.h"
 #include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace
@@ -434,6 +436,82 @@ TEST_F (Take, PresetNamesCannotMoveTheTakeOutOfItsFolder)
         EXPECT_TRUE (p.stopTake (0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
         EXPECT_EQ (p.lastTakeFile().getParentDirectory(), takesFolder());
         EXPECT_TRUE (p.lastTakeFile().existsAsFile());
+    }
+}
+
+namespace
+{
+    // count times the character (UTF-8), after prefix.
+    juce::String repeated (const char* prefix, const char* character, int count)
+    {
+        std::string bytes (prefix);
+        for (int i = 0; i < count; ++i)
+            bytes += character;
+        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    }
+
+    size_t byteCount (const juce::String& s) { return std::strlen (s.toRawUTF8()); }
+
+    bool isWellFormed (const juce::String& s) { return std::string (xmlCarriedText (s).toRawUTF8()) == s.toRawUTF8(); }
+}
+
+// File names hold at most 255 bytes, and a name of characters that take 2 to 4 bytes passes that
+// long before JUCE's cut to 128 characters. A take of such a preset is saved all the same: a stem
+// that fits is kept as it was, a longer one loses the end of the preset name (never part of a
+// character) and keeps tempo and bars; the next take of the same name fits with its number.
+TEST_F (Take, APresetNameTooLongInBytesNeverLosesTheTake)
+{
+    const char* e = "\xc3\xa9";           // 2 bytes
+    const char* zh = "\xe4\xb8\xad";      // 3 bytes
+    const char* smile = "\xf0\x9f\x98\x80";  // 4 bytes
+    const juce::String tail (" 120bpm 1 bar");   // 13 bytes, and ".mid" 4 more
+
+    struct Case { const char* what; juce::String preset; juce::String stem; };
+    const Case cases[] = {
+        // JUCE's cut to 128 characters keeps ASCII names far inside the limit, as before.
+        { "1-byte, 300 characters", repeated ("", "a", 300), repeated ("", "a", 128) },
+        { "2-byte, 253 bytes", repeated ("", e, 121), repeated ("", e, 121) + " 120bpm" },
+        { "2-byte, 255 bytes", repeated ("", e, 123), repeated ("", e, 123) + " 120b" },
+        { "2-byte, 256 bytes", repeated ("", e, 124), repeated ("", e, 114) + tail },
+        { "2-byte, 257 bytes", repeated ("", e, 125), repeated ("", e, 114) + tail },
+        { "3-byte, 253 bytes", repeated ("ab", zh, 78), repeated ("ab", zh, 78) + tail },
+        { "3-byte, 254 bytes", repeated ("", zh, 79), repeated ("", zh, 79) + tail },
+        { "3-byte, 255 bytes", repeated ("a", zh, 79), repeated ("a", zh, 79) + tail },
+        { "3-byte, 256 bytes", repeated ("ab", zh, 79), repeated ("ab", zh, 75) + tail },
+        { "3-byte, 257 bytes (80 characters)", repeated ("", zh, 80), repeated ("", zh, 76) + tail },
+        { "3-byte, 83 characters", repeated ("", zh, 83), repeated ("", zh, 76) + tail },
+        { "4-byte, 253 bytes", repeated ("", smile, 59), repeated ("", smile, 59) + tail },
+        { "4-byte, 255 bytes", repeated ("ab", smile, 59), repeated ("ab", smile, 59) + tail },
+        { "4-byte, 256 bytes", repeated ("abc", smile, 59), repeated ("abc", smile, 56) + tail },
+        { "4-byte, 257 bytes (60 characters)", repeated ("", smile, 60), repeated ("", smile, 57) + tail },
+    };
+
+    const auto folder = takesFolder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        p.held.presetName = c.preset;
+        p.startTake();
+        play (p.tower.towerTap, 0.0);
+        EXPECT_EQ (p.stopTake (0), "TAKE  |  " + c.stem.toUpperCase() + "  |  SAVED IN TAKES  |  DRAG IT OUT");
+        const auto first = p.lastTakeFile();
+        EXPECT_EQ (first.getFullPathName(), folder.getFullPathName() + "/" + c.stem + ".mid");
+        EXPECT_TRUE (first.existsAsFile());
+        EXPECT_LE (byteCount (first.getFileName()), 255u);
+
+        p.startTake();
+        play (p.tower.towerTap, 0.0);
+        EXPECT_TRUE (p.stopTake (0).endsWith ("SAVED IN TAKES  |  DRAG IT OUT"));
+        const auto second = p.lastTakeFile();
+        EXPECT_TRUE (second.existsAsFile());
+        EXPECT_EQ (second.getParentDirectory(), folder);
+        const auto name = second.getFileName();
+        EXPECT_LE (byteCount (name), 255u);
+        EXPECT_TRUE (name.endsWith (" (2).mid")) << name;
+        EXPECT_TRUE (isWellFormed (name)) << name;
+        EXPECT_EQ (c.stem.toStdString().rfind (name.dropLastCharacters (8).toStdString(), 0), 0u) << name;
+
+        ASSERT_TRUE (folder.deleteRecursively());
     }
 }
 
