@@ -40,15 +40,41 @@ std::optional<std::vector<StoredProperty>> readPropertiesXml (const juce::File& 
 
 namespace
 {
-    // A VALUE element as the file holds it.
-    void addValue (juce::XmlElement& doc, const PropertyKey& key, const juce::String& value)
+    // The value as the elements it is written as: when its key keeps elements and its text is a
+    // document element the key's schema accepts (as the schema keeps it); else null, and the
+    // value is written as its "val" text.
+    std::unique_ptr<juce::XmlElement> valueElement (const PropertyKey& key, const juce::String& value)
+    {
+        return key.elements != nullptr ? parseXmlSafely (value, *key.elements) : nullptr;
+    }
+
+    // A VALUE element as the file holds it: the value's element, or its text.
+    void addValue (juce::XmlElement& doc, const PropertyKey& key, const juce::String& value,
+                   std::unique_ptr<juce::XmlElement> element)
     {
         auto* e = doc.createNewChildElement ("VALUE");
         e->setAttribute ("name", juce::String (key.name));
-        if (auto child = key.elements != nullptr ? parseXmlSafely (value, *key.elements) : nullptr)
-            e->addChildElement (child.release());
+        if (element != nullptr)
+            e->addChildElement (element.release());
         else
             e->setAttribute ("val", value);
+    }
+
+    // The size of the file holding only this value. A value held as its text is not written for
+    // this: the file with an empty "val" is, and the text is counted as the writer escapes it.
+    // "val" is the VALUE's last attribute and the writer wraps a line of attributes only before
+    // an attribute, so the text's length moves nothing else: the count is exact. A value held as
+    // elements (a device setup, at most a few tens of kB) is written.
+    juce::int64 writtenBytes (const PropertyKey& key, const juce::String& value, const juce::XmlElement* element)
+    {
+        juce::XmlElement doc ("PROPERTIES");
+        if (element != nullptr)
+        {
+            addValue (doc, key, {}, std::make_unique<juce::XmlElement> (*element));
+            return (juce::int64) xmlText (doc, false).size();
+        }
+        addValue (doc, key, {}, nullptr);
+        return (juce::int64) (xmlText (doc, false).size() + xmlEscapedSize (value, true));
     }
 
     const PropertyKey* find (const std::vector<PropertyKey>& keys, const juce::String& name)
@@ -62,9 +88,7 @@ namespace
 
 juce::int64 writtenPropertyBytes (const PropertyKey& key, const juce::String& value)
 {
-    juce::XmlElement doc ("PROPERTIES");
-    addValue (doc, key, value);
-    return (juce::int64) xmlText (doc, false).size();
+    return writtenBytes (key, value, valueElement (key, value).get());
 }
 
 bool propertyFits (const std::vector<PropertyKey>& keys, const juce::String& name, const juce::String& value)
@@ -75,13 +99,17 @@ bool propertyFits (const std::vector<PropertyKey>& keys, const juce::String& nam
 
 bool writePropertiesXml (const juce::File& file, const juce::StringPairArray& values, const std::vector<PropertyKey>& keys)
 {
+    // Each value's text is escaped once, into the file: its size is counted, not written, before.
     juce::XmlElement doc ("PROPERTIES");
     for (int i = 0; i < values.size(); ++i)
     {
         const auto* key = find (keys, values.getAllKeys()[i]);
+        if (key == nullptr)
+            continue;
         const auto& value = values.getAllValues()[i];
-        if (key != nullptr && writtenPropertyBytes (*key, value) <= key->maxBytes)
-            addValue (doc, *key, value);
+        auto element = valueElement (*key, value);
+        if (writtenBytes (*key, value, element.get()) <= key->maxBytes)
+            addValue (doc, *key, value, std::move (element));
     }
     return writeXmlFile (file, doc);
 }

@@ -42,7 +42,8 @@ struct PropertyKey
     const XmlSchema* elements = nullptr;
 };
 
-// The size of the file that would hold this value of the key alone.
+// The size of the file that would hold this value of the key alone, exactly as writePropertiesXml
+// would write it; a value held as its text is counted, not written.
 juce::int64 writtenPropertyBytes (const PropertyKey& key, const juce::String& value);
 
 // Whether the value fits its key's budget; a key the list does not name fits none.

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -26,9 +27,11 @@ namespace
     // reference to one when a text holds it (a file name whose bytes are no UTF-8 decodes to
     // one), and this program's writer did before it wrote U+FFFD instead: such a reference reads
     // as U+FFFD, so a state or file written so is not lost whole.
+    constexpr juce::int64 noCharacterPast = 0x10ffff;
+
     bool isNoCharacter (juce::int64 code)
     {
-        return code == 0 || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff;
+        return code == 0 || (code >= 0xd800 && code <= 0xdfff) || code > noCharacterPast;
     }
 
     juce::uint32 standInFor (juce::int64 code)
@@ -69,31 +72,42 @@ namespace
             }
             else if (*p == '&' && startsWith (p, "&#", 2))
             {
+                // Any number of digits: XML allows leading zeros. Past U+10FFFF every number
+                // means the same (no character), so the value stops growing there.
                 const bool hex = p + 2 < end && p[2] == 'x';
                 const char* q = p + (hex ? 3 : 2);
                 juce::int64 code = 0;
-                int digits = 0;
-                for (; q < end && digits <= 8; ++q, ++digits)
+                size_t digits = 0;
+                for (; q < end; ++q, ++digits)
                 {
                     const int v = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *q)
                                       : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
                     if (v < 0)
                         break;
-                    code = code * (hex ? 16 : 10) + v;
+                    code = std::min (code * (hex ? 16 : 10) + v, noCharacterPast + 1);
                 }
-                if (digits > 0 && digits <= 8 && q < end && *q == ';' && isNoCharacter (code))
+                const bool isReference = digits > 0 && q < end && *q == ';';
+                if (isReference && isNoCharacter (code))
                 {
                     out += "&#xfffd;";
                     p = q + 1;
                     continue;
                 }
-                if (digits > 0 && digits <= 8 && q < end && *q == ';' && isRefusedByXml (code))
+                if (isReference && isRefusedByXml (code))
                 {
                     // "&#x10ffNN;": the stand-ins all lie in U+10FF00 .. U+10FF21.
                     const auto low = standInFor (code) & 0xff;
                     const char reference[] = { '&', '#', 'x', '1', '0', 'f', 'f', "0123456789abcdef"[low >> 4],
                                                "0123456789abcdef"[low & 15], ';' };
                     out.append (reference, sizeof (reference));
+                    p = q + 1;
+                    continue;
+                }
+                if (isReference && digits > 8)
+                {
+                    // A character XML takes, written short, whatever the parser makes of long
+                    // numbers.
+                    out += "&#x" + std::string (juce::String::toHexString ((int) code).toRawUTF8()) + ";";
                     p = q + 1;
                     continue;
                 }

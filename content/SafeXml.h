@@ -34,6 +34,7 @@
 // references to control characters that JUCE writes for them (&#1; ... &#31;, which XML 1.0
 // does not allow) read as those characters; a reference to no character at all (U+0000, a
 // surrogate, past U+10FFFF), which JUCE's writer writes for one held in a text, reads as U+FFFD.
+// A reference may have any number of digits (XML allows leading zeros) and reads the same.
 constexpr int maxXmlDepth = 128;
 
 class XmlSchema

@@ -49,13 +49,20 @@ juce::String xmlCarriedText (const juce::String& text)
     const auto* s = reinterpret_cast<const unsigned char*> (raw);
     const auto n = std::strlen (raw);
 
-    // Most text is carried whole: then it is returned as it is.
+    // Most text is carried whole: then it is returned as it is. An ASCII byte (never zero here)
+    // is always carried.
     size_t i = 0, length = 0;
-    for (; i < n; i += length)
+    while (i < n)
     {
+        if (s[i] < 0x80)
+        {
+            ++i;
+            continue;
+        }
         const auto c = decode (s, n, i, length);
         if (c < 0 || ! xmlCarries ((juce::juce_wchar) c))
             break;
+        i += length;
     }
     if (i == n)
         return text;

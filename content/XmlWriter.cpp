@@ -2,31 +2,73 @@
 #include "content/FileNameBytes.h"
 #include "content/XmlText.h"
 
+#include <array>
 #include <cstring>
 
 namespace
 {
-    // JUCE's plain set: ASCII letters, digits and some punctuation. strchr compares one byte, so
-    // only a character below 128 may be looked up in it.
-    bool isPlain (juce::juce_wchar c)
+    // JUCE's plain set: ASCII letters, digits and some punctuation, written as they are.
+    constexpr bool isPlain (int c)
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || (c > 0 && c < 128 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int) c) != nullptr);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            return true;
+        for (const char* p = " .,;:-()_+=?!$#@[]/|*%~{}'\\"; *p != 0; ++p)
+            if (c == *p)
+                return true;
+        return false;
     }
 
-    // As JUCE escapes: in attribute values line ends too, in text they stay as they are. A
-    // character the files cannot carry is written as U+FFFD (content/XmlText).
-    void escape (std::string& out, const juce::String& text, bool inAttribute)
+    // The plain set as a table of bytes. Only ASCII characters are plain: every byte of a
+    // character past U+007F is 0x80 or more, and NUL ends the text.
+    constexpr auto plainBytes = []
     {
+        std::array<bool, 256> plain {};
+        for (int b = 1; b < 128; ++b)
+            plain[(size_t) b] = isPlain (b);
+        return plain;
+    }();
+
+    // Where escape puts what it writes: the text itself, or only its length.
+    struct Appender
+    {
+        std::string& out;
+        void operator+= (char c) { out += c; }
+        void operator+= (const char* text) { out += text; }
+        void operator+= (const std::string& text) { out += text; }
+        void append (const char* text, size_t n) { out.append (text, n); }
+    };
+
+    struct Counter
+    {
+        size_t bytes = 0;
+        void operator+= (char) { ++bytes; }
+        void operator+= (const char* text) { bytes += std::strlen (text); }
+        void operator+= (const std::string& text) { bytes += text.size(); }
+        void append (const char*, size_t n) { bytes += n; }
+    };
+
+    // As JUCE escapes: in attribute values line ends too, in text they stay as they are. A
+    // character the files cannot carry is written as U+FFFD (content/XmlText). Writing and
+    // counting go through this one function, so a count is what is written.
+    template <typename Out>
+    void escape (Out& out, const juce::String& text, bool inAttribute)
+    {
+        // Runs of plain characters are taken whole (a state in JUCE's base-64 form is one run).
         const auto carried = xmlCarriedText (text);
-        for (auto p = carried.getCharPointer(); ! p.isEmpty();)
+        const auto* p = carried.toRawUTF8();
+        for (;;)
         {
-            const auto c = p.getAndAdvance();
-            if (isPlain (c))
-            {
-                out += (char) c;
-                continue;
-            }
+            const auto* run = p;
+            while (plainBytes[(unsigned char) *p])
+                ++p;
+            out.append (run, (size_t) (p - run));
+            if (*p == 0)
+                return;
+
+            // The carried text is well-formed UTF-8: a character of one or more bytes.
+            juce::CharPointer_UTF8 at (p);
+            const auto c = at.getAndAdvance();
+            p = at.getAddress();
             switch (c)
             {
                 case '&':  out += "&amp;"; break;
@@ -41,6 +83,12 @@ namespace
                     break;
             }
         }
+    }
+
+    void escape (std::string& out, const juce::String& text, bool inAttribute)
+    {
+        Appender appender { out };
+        escape (appender, text, inAttribute);
     }
 
     struct Writer
@@ -128,6 +176,13 @@ std::string xmlText (const juce::XmlElement& element, bool oneLine, bool withDec
     Writer { out, newLine }.element (element, oneLine ? -1 : 0);
     out += newLine;
     return out;
+}
+
+size_t xmlEscapedSize (const juce::String& text, bool inAttribute)
+{
+    Counter counter;
+    escape (counter, text, inAttribute);
+    return counter.bytes;
 }
 
 bool writeXmlFile (const juce::File& file, const juce::XmlElement& element)

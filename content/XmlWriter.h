@@ -18,6 +18,10 @@
 // the program writes goes through this writer.
 std::string xmlText (const juce::XmlElement& element, bool oneLine, bool withDeclaration = true);
 
+// The number of bytes xmlText writes for this text as an attribute's value (inAttribute) or as an
+// element's text, counted by the same escaping without writing it.
+size_t xmlEscapedSize (const juce::String& text, bool inAttribute);
+
 // Writes the tree in the default layout to a temporary file beside the file, which then replaces
 // it, creating its folder. False when it could not.
 bool writeXmlFile (const juce::File& file, const juce::XmlElement& element);

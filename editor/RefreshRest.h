@@ -2,8 +2,6 @@
 
 #include "processor/TalvOskaProcessor.h"
 
-#include <cstddef>
-
 // Whether the editor's 33 ms refresh may rest. What the refresh shows moves without the
 // editor's own hand only through the parameters (a host's automation, a mapped controller, a
 // program, a restored state) and the two display blocks the audio thread writes; everything
@@ -19,8 +17,8 @@ public:
     // Refreshes in a row with nothing changed before the refresh rests: a second.
     static constexpr int refreshesBeforeRest = 30;
 
-    // Looks at every parameter's value and both display blocks (their bytes, under their locks):
-    // true when any differs from the last look, and at the first.
+    // Looks at every parameter's value and every field of both display blocks (under their
+    // locks): true when any differs from the last look, and at the first.
     bool changed (TalvOskaProcessor&) noexcept;
 
     // After each refresh: whether it may rest now. A change or the mouse over the editor starts
@@ -30,9 +28,9 @@ public:
 private:
     float tower[kTowerParamCount] = {};
     float harp[kHarpParamCount] = {};
-    // The blocks as bytes: compared and copied whole, whatever their fields.
-    alignas (TowerDisplay) unsigned char towerBlock[sizeof (TowerDisplay)] = {};
-    alignas (HarpDisplay) unsigned char harpBlock[sizeof (HarpDisplay)] = {};
+    // The blocks as last seen, compared field by field.
+    TowerDisplay towerBlock;
+    HarpDisplay harpBlock;
     bool looked = false;
     int quiet = 0;
 };

@@ -29,10 +29,13 @@ public:
     // Each key's value may take its budget as written (the file holding it alone,
     // content/PropertiesXml): a value over it is not read, and not written. The state's budget
     // holds the largest state the processor reads (content/StateText) in JUCE's base-64 form; the
-    // file's cap is the sum of the budgets, so every file written is read back whole.
+    // path's holds any path of up to maxPathBytes, each byte written as at most 8 bytes (a byte
+    // that is no UTF-8 is written as "&#65533;"); the file's cap is the sum of the budgets, so
+    // every file written is read back whole.
+    static constexpr juce::int64 maxPathBytes = 4096;   // Linux's PATH_MAX, its terminating zero included
     static constexpr juce::int64 maxStateValueBytes = ((juce::int64) maxStateBytes + 9) * 4 / 3 + 1024;
     static constexpr juce::int64 maxSetupValueBytes = 64 * 1024;
-    static constexpr juce::int64 maxPathValueBytes = 32 * 1024;
+    static constexpr juce::int64 maxPathValueBytes = 8 * maxPathBytes + 1024;
     static constexpr juce::int64 maxSmallValueBytes = 1024;
     static constexpr juce::int64 maxFileBytes = maxStateValueBytes + maxSetupValueBytes + maxPathValueBytes
                                                 + 3 * maxSmallValueBytes;

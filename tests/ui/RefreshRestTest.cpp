@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 
 // What wakes the editor's refresh: each thing that moves without the editor's hand is seen once
@@ -39,6 +40,46 @@ TEST (RefreshRest, SeesEachChangeOnceAndNothingWhileNothingMoves)
         EXPECT_TRUE (rest.changed (p));
         EXPECT_FALSE (rest.changed (p)) << "seen twice";
     }
+}
+
+// Only what the blocks hold counts: bytes between their fields (padding, which nobody writes and
+// which a copy need not keep) are no change, whatever they hold.
+TEST (RefreshRest, BytesBetweenTheBlocksFieldsAreNoChange)
+{
+    TempHome home;
+    TalvOskaProcessor p;
+    RefreshRest rest;
+    ASSERT_TRUE (rest.changed (p));
+    ASSERT_FALSE (rest.changed (p));
+
+    auto* tower = reinterpret_cast<unsigned char*> (&p.tower.towerDisplay);
+    auto* ringer = reinterpret_cast<unsigned char*> (&p.tower.towerDisplay.ringers[2]);
+    auto* harp = reinterpret_cast<unsigned char*> (&p.harp.harpDisplay);
+    struct Gap
+    {
+        const char* what;
+        unsigned char* block;
+        size_t from, to;
+    };
+    const Gap gaps[] {
+        { "a ringer's, after 'awake'", ringer, offsetof (RingerDisplay, awake) + 1, offsetof (RingerDisplay, method) },
+        { "a ringer's, after 'cover'", ringer, offsetof (RingerDisplay, cover) + 1, offsetof (RingerDisplay, pendingCall) },
+        { "the tower's, after 'written'", tower, offsetof (TowerDisplay, written) + 1, sizeof (TowerDisplay) },
+        { "the harp's, after 'lanePos'", harp, offsetof (HarpDisplay, lanePos) + sizeof (HarpDisplay::lanePos),
+          offsetof (HarpDisplay, stepsPlayed) },
+    };
+    for (const auto& g : gaps)
+    {
+        SCOPED_TRACE (g.what);
+        ASSERT_LT (g.from, g.to) << "no bytes between these fields";
+        for (auto i = g.from; i < g.to; ++i)
+            g.block[i] = (unsigned char) (g.block[i] ^ 0xa5);
+        EXPECT_FALSE (rest.changed (p));
+    }
+
+    // A field is still seen.
+    p.tower.towerDisplay.ringers[2].cover ^= 1;
+    EXPECT_TRUE (rest.changed (p));
 }
 
 TEST (RefreshRest, RestsAfterASecondOfQuietWithTheMouseAway)

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <optional>
+
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
 #endif
@@ -301,4 +305,117 @@ TEST (SafeXml, ReadsOnlySmallRegularUtf8Files)
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_EQ (readXmlFileSafely (pipe, testSchema()), nullptr);
    #endif
+}
+
+// XML allows a character reference any number of leading zeros. Every reader of outside XML reads
+// a long reference as it reads a short one: as the character it names, and one to no character
+// (U+0000, a surrogate, past U+10FFFF) as U+FFFD; no file is refused for one.
+TEST (SafeXml, ReferencesOfAnyLengthReadInEveryReader)
+{
+    const std::string fffd = "\xef\xbf\xbd";
+    const std::string zeros (100, '0');
+    const std::pair<std::string, std::string> references[] = {
+        { "&#0000000065;", "A" },
+        { "&#x00000000041;", "A" },
+        { "&#" + zeros + "233;", "\xc3\xa9" },
+        { "&#x" + zeros + "1f514;", "\xf0\x9f\x94\x94" },
+        { "&#000000000001;", "\x01" },
+        { "&#000000000;", fffd },
+        { "&#" + zeros + ";", fffd },
+        { "&#x00000000d800;", fffd },
+        { "&#11141120000;", fffd },
+        { "&#" + std::string (100, '9') + ";", fffd },
+    };
+
+    TempHome home;
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    auto write = [] (const juce::File& file, const std::string& text)
+    {
+        return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithData (text.data(), text.size());
+    };
+
+    // Each reader given a value holding the reference: the text it read (the MIDI map keeps none),
+    // nothing when it refused the file.
+    struct Reader
+    {
+        const char* what;
+        bool keepsText;
+        std::function<std::optional<std::string> (const std::string&)> read;
+    };
+    const Reader readers[] = {
+        { "the editor settings", true, [&] (const std::string& value) -> std::optional<std::string>
+          {
+              if (! write (EditorSettings::settingsFile(), declaration + "<PROPERTIES><VALUE name=\"skin\" val=\"0\"/>"
+                                                           "<VALUE name=\"reset\" val=\"" + value + "\"/></PROPERTIES>"))
+                  return std::nullopt;
+              EditorSettings settings;
+              if (settings.skin() != 0)
+                  return std::nullopt;
+              return settings.text ("reset").toStdString();
+          } },
+        { "the standalone settings", true, [&] (const std::string& value) -> std::optional<std::string>
+          {
+              if (! write (StandaloneSettings::defaultFile(), declaration + "<PROPERTIES><VALUE name=\"windowX\" val=\"7\"/>"
+                                                               "<VALUE name=\"lastStateFile\" val=\"" + value + "\"/></PROPERTIES>"))
+                  return std::nullopt;
+              StandaloneSettings settings;
+              if (! settings.containsKey ("windowX"))
+                  return std::nullopt;
+              return settings.getValue ("lastStateFile").toStdString();
+          } },
+        { "a host's state", true, [&] (const std::string& value) -> std::optional<std::string>
+          {
+              const auto text = declaration + "<TALV_OSKA presetName=\"" + value + "\"><PARAM id=\"tempo\" value=\"97\"/></TALV_OSKA>";
+              juce::MemoryBlock block;
+              {
+                  juce::MemoryOutputStream out (block, false);
+                  out.writeInt (0x21324356);
+                  out.writeInt ((int) text.size() + 1);
+                  out.write (text.c_str(), text.size() + 1);
+              }
+              TalvOskaProcessor p;
+              p.stopTimer();
+              p.setStateInformation (block.getData(), (int) block.getSize());
+              if (std::abs (p.towerRaw[TowerIndex::tempo]->load() - 97.0f) > 0.01f)
+                  return std::nullopt;
+              return p.held.presetName.toStdString();
+          } },
+        { "a user preset", true, [&] (const std::string& value) -> std::optional<std::string>
+          {
+              const auto file = home.dir().getChildFile ("preset.oska");
+              if (! write (file, declaration + "<TALV_OSKA><PARAM id=\"tempo\" value=\"97\"/><MATERIAL clip=\"" + value
+                                     + "\"/></TALV_OSKA>"))
+                  return std::nullopt;
+              TalvOskaProcessor p;
+              p.stopTimer();
+              if (! loadUserPreset (p, file))
+                  return std::nullopt;
+              return p.held.clip.toStdString();
+          } },
+        { "the MIDI map file", false, [&] (const std::string& value) -> std::optional<std::string>
+          {
+              const auto file = MidiMap ({}, "TALV OSKA").midiMapFile();
+              if (! write (file, declaration + "<MIDI_MAP><LINK channel=\"1\" cc=\"7\" param=\"tempo\"/>"
+                                     "<LINK channel=\"2\" cc=\"8\" param=\"" + value + "\"/></MIDI_MAP>"))
+                  return std::nullopt;
+              TalvOskaProcessor p;
+              p.stopTimer();
+              if (p.midiMap->currentLinks().empty())
+                  return std::nullopt;
+              return std::string();   // the map keeps no text
+          } },
+    };
+
+    for (const auto& reader : readers)
+    {
+        for (const auto& [reference, character] : references)
+        {
+            const auto got = reader.read ("x" + reference + "y");
+            ASSERT_TRUE (got.has_value()) << reader.what << " refused the file for " << reference;
+            if (reader.keepsText)
+            {
+                EXPECT_EQ (*got, "x" + character + "y") << reader.what << ", " << reference;
+            }
+        }
+    }
 }

@@ -4,12 +4,14 @@
 
 #include "editor/EditorSettings.h"
 #include "editor/StandaloneSettings.h"
+#include "content/XmlText.h"
 #include "support/TempHome.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace
@@ -114,6 +116,58 @@ TEST (SettingsRoundTrip, TextTheFilesCannotCarryLeavesTheFileReadable)
     EXPECT_TRUE (editor.text ("random").startsWith ("/home/u/"));
 }
 
+// The path of the last state file as the system hands it over: the longest path Linux takes
+// (4095 bytes and the terminating zero) of any bytes, escaped or not, or no UTF-8 at all, is kept
+// beside a saved sound, reads back as written, and stays after one more setter.
+TEST (SettingsRoundTrip, TheLongestPathOfAnyBytesIsKept)
+{
+    TempHome home;
+    const auto file = StandaloneSettings::defaultFile();
+    const auto sound = storedState (2000);
+    const auto longest = (size_t) StandaloneSettings::maxPathBytes - 1;
+
+    // "/" and the piece repeated while the path stays within the longest.
+    auto pathOf = [&] (const std::string& piece)
+    {
+        std::string path = "/";
+        while (path.size() + piece.size() <= longest)
+            path += piece;
+        return path;
+    };
+    const std::pair<const char*, std::string> paths[] = {
+        { "plain letters", pathOf ("a") },
+        { "quotes", pathOf ("\"") },
+        { "control characters", pathOf ("\x7f") },
+        { "2-byte characters", pathOf ("\xc3\xa9") },                 // é
+        { "3-byte characters", pathOf ("\xe4\xb8\xad") },            // 中
+        { "4-byte characters", pathOf ("\xf0\x9f\x98\x80") },       // 😀
+        { "Latin-1 letters, no UTF-8", pathOf ("\xe9") },
+        { "lone continuation bytes", pathOf ("\x80") },
+        { "encoded surrogates", pathOf ("\xed\xa0\x80") },
+    };
+    for (const auto& [what, bytes] : paths)
+    {
+        SCOPED_TRACE (what);
+        const auto path = juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+        ASSERT_EQ (std::string (path.toRawUTF8()), bytes);
+        const auto carried = xmlCarriedText (path);
+        {
+            StandaloneSettings settings (file);
+            settings.setValue ("filterState", sound);
+            settings.setValue ("lastStateFile", path);
+        }
+        EXPECT_LE (file.getSize(), StandaloneSettings::maxFileBytes);
+        for (int start = 0; start < 2; ++start)
+        {
+            StandaloneSettings settings (file);
+            EXPECT_EQ (settings.getValue ("lastStateFile"), carried) << "start " << start;
+            EXPECT_EQ (settings.getValue ("filterState"), sound) << "start " << start;
+            settings.setValue ("windowX", 10 + start);
+        }
+        ASSERT_TRUE (file.deleteFile());
+    }
+}
+
 // Files the reader accepts, each read, changed by one setter and read again: the file written is
 // accepted and holds every value the first read kept. Escaping, indentation and line ends make a
 // written file larger than the one read; a value that would take the file past its cap is not
@@ -131,7 +185,7 @@ TEST (SettingsRoundTrip, EveryAcceptedFileReadsBackAfterOneSetter)
         return head + body + "<!--" + std::string (size - bare, 'x') + "-->" + tail;
     };
 
-    struct Case { const char* what; std::string text; };
+    struct Case { const char* what; std::string text; const char* alsoKept = nullptr; };
     const std::string editorValues = "<VALUE name=\"skin\" val=\"0\"/><VALUE name=\"scale\" val=\"1.25\"/>"
                                      "<VALUE name=\"harpView\" val=\"true\"/>";
     const Case editorCases[] = {
@@ -191,6 +245,12 @@ TEST (SettingsRoundTrip, EveryAcceptedFileReadsBackAfterOneSetter)
         { "400,000 '>' in a device name", standalone (sound, std::string (400000, '>'), "/home/u/a.state") },
         { "the fullest state, a long device name and path", standalone (fullest, std::string (9000, '>'), std::string (5000, '"')) },
         { "a path of 40,000 quotes", standalone (sound, "default", std::string (40000, '"')) },
+        { "the longest path of bytes that are no UTF-8, as written", [&] {
+              std::string path;
+              for (int i = 0; i < StandaloneSettings::maxPathBytes - 1; ++i)
+                  path += "&#65533;";
+              return standalone (fullest, std::string (9000, '>'), path);
+          }(), "lastStateFile" },
     };
     const auto standaloneFile = StandaloneSettings::defaultFile();
     for (const auto& c : standaloneCases)
@@ -202,6 +262,10 @@ TEST (SettingsRoundTrip, EveryAcceptedFileReadsBackAfterOneSetter)
             StandaloneSettings settings (standaloneFile);
             kept = settings.getAllProperties();
             EXPECT_TRUE (kept.containsKey ("filterState")) << c.what;
+            if (c.alsoKept != nullptr)
+            {
+                EXPECT_TRUE (kept.containsKey (c.alsoKept)) << c.what;
+            }
             settings.setValue ("windowX", 42);
         }
         EXPECT_LE (standaloneFile.getSize(), StandaloneSettings::maxFileBytes) << c.what;
@@ -210,6 +274,36 @@ TEST (SettingsRoundTrip, EveryAcceptedFileReadsBackAfterOneSetter)
         for (const auto& key : kept.getAllKeys())
             EXPECT_EQ (again.getValue (key), kept[key]) << c.what << ", " << key;
         EXPECT_EQ (again.getAllProperties().size(), kept.size() + 1) << c.what;
+    }
+}
+
+// A value's share is measured without writing it, and is exactly the size of the file that holds
+// it alone: as text (escaped, bytes that are no UTF-8 as U+FFFD) and as a device setup's elements.
+TEST (SettingsRoundTrip, EachValuesShareIsWhatTheWriterWrites)
+{
+    TempHome home;
+    const auto file = home.dir().getChildFile ("alone.settings");
+    const std::string illFormed = "/a\xe9\x80\xed\xa0\x80\xf0\x9f/\xc0";
+    const juce::String values[] = {
+        "",
+        "plain text",
+        "<a href=\"x\">&amp; 'q' </a>",
+        "line\nend\r\ttab \x01\x1f\x7f",
+        juce::String::fromUTF8 ("\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80 \xef\xbf\xbd \xef\xbf\xbf"),
+        juce::String (juce::CharPointer_UTF8 (illFormed.data()), juce::CharPointer_UTF8 (illFormed.data() + illFormed.size())),
+        storedState (3000),
+        "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"USB &amp; &#233; out\" audioInputDeviceName=\"in\" "
+        "audioDeviceRate=\"48000.0\"><MIDIINPUT name=\"Keys\" identifier=\"hw:1\"/></DEVICESETUP>",
+    };
+    for (const auto& key : StandaloneSettings::keys())
+    {
+        for (const auto& value : values)
+        {
+            juce::StringPairArray alone;
+            alone.set (key.name, value);
+            ASSERT_TRUE (writePropertiesXml (file, alone, { { key.name, std::numeric_limits<juce::int64>::max(), key.elements } }));
+            EXPECT_EQ (writtenPropertyBytes (key, value), file.getSize()) << key.name << ": " << value;
+        }
     }
 }
 

@@ -107,6 +107,41 @@ TEST (XmlWriter, CarriesCharactersWhoseLowByteIsPlainOrZero)
             const auto read = parseXmlSafely (written.data(), written.size(), schema);
             ASSERT_NE (read, nullptr) << std::hex << plane;
             EXPECT_EQ (read->getStringAttribute ("v"), text) << std::hex << plane;
+
+            // The program's own reader keeps no text: JUCE's reads it back from what we wrote.
+            const auto withText = tree (written.c_str());
+            ASSERT_NE (withText, nullptr) << std::hex << plane;
+            EXPECT_EQ (withText->getAllSubText(), text) << std::hex << plane;
         }
+    }
+}
+
+// The size of a text as written is counted without writing it, as an attribute's value and as an
+// element's text alike: escapes by name, line ends (escaped only in attributes), references of
+// every length, and bytes that are no UTF-8, which are written as U+FFFD.
+TEST (XmlWriter, CountsWhatItWrites)
+{
+    const std::string illFormed = "a\xe9 \x80\xed\xa0\x80\xf0\x9f\xc0z";
+    const juce::String texts[] = {
+        "",
+        "a-z A-Z 0-9 .,;:-()_+=?!$#@[]/|*%~{}'\\",
+        "&\"<>`^",
+        "\n\r\t\x01\x1f\x7f",
+        juce::String::fromUTF8 ("\xc2\x80 \xc3\xa9 \xe4\xb8\xad \xef\xbf\xbd \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"),
+        juce::String (juce::CharPointer_UTF8 (illFormed.data()), juce::CharPointer_UTF8 (illFormed.data() + illFormed.size())),
+        juce::String::charToString (0xd800) + juce::String::charToString (0x10ff00),
+    };
+    for (const auto& text : texts)
+    {
+        juce::XmlElement attribute ("A");
+        attribute.setAttribute ("v", text);
+        EXPECT_EQ (xmlText (attribute, true, false).size(), std::string ("<A v=\"\"/>").size() + xmlEscapedSize (text, true))
+            << text;
+
+        juce::XmlElement element ("A");
+        element.addTextElement (text);
+        element.createNewChildElement ("B");
+        EXPECT_EQ (xmlText (element, true, false).size(), std::string ("<A><B/></A>").size() + xmlEscapedSize (text, false))
+            << text;
     }
 }
