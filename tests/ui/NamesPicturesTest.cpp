@@ -7,6 +7,7 @@
 #include "editor/look/Skin.h"
 #include "editor/menus/ClipMenu.h"
 #include "editor/menus/PresetMenu.h"
+#include "content/PresetFiles.h"
 #include "processor/StepNames.h"
 
 // Preset, clip and step names in the user's own language where the editor draws them: the preset
@@ -231,4 +232,62 @@ TEST_F (NamesPictures, MenuRowsAndTheClipMenuHeaderShowTheNames)
         }
     }
     talv::oska::setCurrentSkin (0);
+}
+
+// The SAVE dialog's suggested file name where the program draws the dialog itself (JUCE's own
+// file browser, shown where no native dialog is installed): the name box with the preset's name
+// in Chinese, Japanese and Korean differs from the box with a name of missing-glyph boxes.
+TEST_F (NamesPictures, TheSaveDialogsSuggestedNameShowsTheName)
+{
+    open();
+    const auto name = utf8 (cjkName);
+    juce::Image box[2];
+    for (const int pass : { 0, 1 })
+    {
+        const auto file = suggestedPresetFile (userPresetFolder(), pass == 0 ? name : boxesLike (name));
+        juce::FileBrowserComponent browser (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                                            file, nullptr, nullptr);
+        browser.setSize (600, 400);
+        juce::TextEditor* nameBox = nullptr;
+        for (auto* child : browser.getChildren())
+            if (auto* t = dynamic_cast<juce::TextEditor*> (child); t != nullptr && t->getText() == file.getFileName())
+                nameBox = t;
+        ASSERT_NE (nameBox, nullptr);
+        box[pass] = crop (paintWhole (browser, 1.0f), nameBox->getBounds());
+        if (pass == 0)
+            save (box[pass], "names-save-dialog");
+    }
+    EXPECT_GT (differingPixels (box[0], box[1], 40), 30);
+}
+
+// A tooltip and a typed-value box (a label being edited) with the name in Chinese, Japanese and
+// Korean differ from the same with a name of missing-glyph boxes.
+TEST_F (NamesPictures, TooltipsAndTypedValueBoxesShowTheName)
+{
+    auto& e = open();
+    const auto name = utf8 (cjkName);
+    juce::Image tip[2], typed[2];
+    for (const int pass : { 0, 1 })
+    {
+        const auto text = "PRESET  " + (pass == 0 ? name : boxesLike (name));
+        const auto bounds = e.lookAndFeel.getTooltipBounds (text, { 0, 0 }, { 0, 0, 1000, 640 });
+        tip[pass] = juce::Image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (tip[pass]);
+            e.lookAndFeel.drawTooltip (g, text, bounds.getWidth(), bounds.getHeight());
+        }
+
+        juce::Label label;
+        label.setSize (300, 24);
+        label.setEditable (true);
+        label.showEditor();
+        auto* editor = label.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (text, false);
+        typed[pass] = paintWhole (label, 1.0f);
+    }
+    save (tip[0], "names-tooltip");
+    save (typed[0], "names-typed-value");
+    EXPECT_GT (differingPixels (tip[0], tip[1], 40), 30);
+    EXPECT_GT (differingPixels (typed[0], typed[1], 40), 30);
 }
