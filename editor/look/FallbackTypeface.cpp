@@ -27,8 +27,8 @@ namespace talv::oska
 
     bool FallbackTypeface::innerHas (juce::juce_wchar character)
     {
-        // White space is never drawn: its advance stays the inner face's, as before.
-        if (juce::CharacterFunctions::isWhitespace (character))
+        // Tabs and line ends are never drawn: their advance stays the inner face's, as before.
+        if (isControlCharacter (character) && juce::CharacterFunctions::isWhitespace (character))
             return true;
         const auto c = (juce::uint32) character;
         if (c > 0xffff)

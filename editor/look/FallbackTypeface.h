@@ -17,7 +17,7 @@ namespace talv::oska
     // Made for JUCE's GDI typeface of the embedded font data on Windows, which has no fallback of
     // its own: it marks a character it lacks with glyph 0xffff (and draws it as nothing) and reads
     // text as UTF-16 units, so a character outside the Basic Multilingual Plane is one it lacks.
-    // White space always goes to the inner typeface, as it did before.
+    // Tabs and line ends always go to the inner typeface, as they did before.
     //
     // Glyph numbers: the inner typeface's own (below 0x10000), boxGlyph for our box, and for a
     // character drawn from the system systemGlyphBase + its code point. Like JUCE's typefaces,

@@ -330,7 +330,7 @@ TEST (FallbackTypeface, CharactersTheInnerTypefaceLacksGetGlyphsOfTheirOwn)
         // The box's width and its left side bearing again (0.5); our box, 0.75 em of 0.8.
         { "no face has it, between kerned pairs", false, "AV" + none + "AV", { a, v, 0, a, v }, { 0.375f, 0.5f, 0.5f, 0.375f, 0.5f } },
         { "no face has it, the inner missing glyph empty", true, "A" + none, { a, FallbackTypeface::boxGlyph }, { 0.5f, 0.6f } },
-        // A control character is a character no face has; white space stays the inner face's.
+        // A control character is a character no face has; a tab stays the inner face's.
         { "a control character and a tab", false, "A\x01\t", { a, 0, 0xffff }, { 0.5f, 0.5f, 0.0f } },
     };
     if (han != nullptr && emoji != nullptr)
