@@ -17,7 +17,9 @@ namespace talv::oska
     {
         // The faces fontconfig knows, in the order it prefers them for a semibold sans-serif
         // text (the user's and the distribution's configuration decide it), sorted once; and the
-        // faces opened with FreeType so far, each opened once and kept for the process.
+        // faces opened with FreeType so far, each opened once and kept for the process. A
+        // configuration of our own (read from the same files and font caches as the default one)
+        // leaves the host's fontconfig state alone and is freed whole with this object.
         //
         // A character is matched by coverage: the first face in that order whose character set
         // holds it. fontconfig ranks coverage above the family when it sorts for a pattern with
@@ -33,7 +35,8 @@ namespace talv::oska
                     library = nullptr;
                     return;
                 }
-                if (FcInit() == FcFalse)
+                config = FcInitLoadConfigAndFonts();
+                if (config == nullptr)
                     return;
 
                 auto* pattern = FcPatternCreate();
@@ -42,10 +45,10 @@ namespace talv::oska
                 FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> ("sans-serif"));
                 FcPatternAddInteger (pattern, FC_WEIGHT, FC_WEIGHT_DEMIBOLD);
                 FcPatternAddBool (pattern, FC_SCALABLE, FcTrue);
-                FcConfigSubstitute (nullptr, pattern, FcMatchPattern);
+                FcConfigSubstitute (config, pattern, FcMatchPattern);
                 FcDefaultSubstitute (pattern);
                 FcResult result = FcResultNoMatch;
-                faces = FcFontSort (nullptr, pattern, FcFalse, nullptr, &result);
+                faces = FcFontSort (config, pattern, FcFalse, nullptr, &result);
                 FcPatternDestroy (pattern);
             }
 
@@ -56,6 +59,8 @@ namespace talv::oska
                         FT_Done_Face (face);
                 if (faces != nullptr)
                     FcFontSetDestroy (faces);
+                if (config != nullptr)
+                    FcConfigDestroy (config);
                 if (library != nullptr)
                     FT_Done_FreeType (library);
             }
@@ -96,6 +101,7 @@ namespace talv::oska
 
         private:
             FT_Library library = nullptr;
+            FcConfig* config = nullptr;
             FcFontSet* faces = nullptr;
             std::map<std::pair<std::string, int>, FT_Face> opened;
 
