@@ -30,10 +30,11 @@ sudo=""
 # sources, built here for Windows. dpkg-dev gives `apt-get source` its unpacker; with x11-utils
 # (xwininfo), xdotool and imagemagick scripts/check-windows.sh finds the standalone program's
 # window, clicks it and compares its screenshots; with icoutils it reads the programs' icons;
-# patch applies the project's patches to its copy of JUCE's plug-in wrappers (cmake/patches).
+# patch applies the project's patches to its copy of JUCE's plug-in wrappers (cmake/patches);
+# fonts-wqy-microhei is the face with Chinese outlines that the check gives Wine's prefix.
 packages=(cmake ninja-build ccache juce-modules-source libgtest-dev
           mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-          wine64 xvfb xauth x11-utils xdotool imagemagick dpkg-dev icoutils patch)
+          wine64 xvfb xauth x11-utils xdotool imagemagick dpkg-dev icoutils patch fonts-wqy-microhei)
 "$repo/scripts/install-packages.sh" "${packages[@]}"
 
 # --- 2. Static libpng, libjpeg-turbo and expat for MinGW (Debian ships none of them) -------------

@@ -2,8 +2,8 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "editor/look/FreeTypeOutline.h"
+#include "editor/look/SystemGlyphs.h"
 
 namespace talv::oska
 {
@@ -36,89 +36,6 @@ namespace talv::oska
                 FT_Done_Face (face);
             if (library != nullptr)
                 FT_Done_FreeType (library);
-        }
-
-        // The glyph's outline in units of the face's height (ascender - descender), y downwards.
-        // Quadratic and cubic segments are converted point by point as JUCE's FreeType typeface
-        // converts them; false for an outline that is not well formed.
-        static bool outlineToPath (const FT_Outline& outline, float scaleX, juce::Path& destShape)
-        {
-            const float scaleY = -scaleX;
-            const auto* contours = outline.contours;
-            const auto* tags = outline.tags;
-            const auto* points = outline.points;
-
-            for (int c = 0; c < outline.n_contours; ++c)
-            {
-                const int startPoint = c == 0 ? 0 : contours[c - 1] + 1;
-                const int endPoint = contours[c];
-
-                for (int p = startPoint; p <= endPoint; ++p)
-                {
-                    const float x = scaleX * (float) points[p].x;
-                    const float y = scaleY * (float) points[p].y;
-
-                    if (p == startPoint)
-                    {
-                        if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_CONIC)
-                        {
-                            float x2 = scaleX * (float) points[endPoint].x;
-                            float y2 = scaleY * (float) points[endPoint].y;
-
-                            if (FT_CURVE_TAG (tags[endPoint]) != FT_CURVE_TAG_ON)
-                            {
-                                x2 = (x + x2) * 0.5f;
-                                y2 = (y + y2) * 0.5f;
-                            }
-                            destShape.startNewSubPath (x2, y2);
-                        }
-                        else
-                        {
-                            destShape.startNewSubPath (x, y);
-                        }
-                    }
-
-                    if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_ON)
-                    {
-                        if (p != startPoint)
-                            destShape.lineTo (x, y);
-                    }
-                    else if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_CONIC)
-                    {
-                        const int nextIndex = p == endPoint ? startPoint : p + 1;
-                        float x2 = scaleX * (float) points[nextIndex].x;
-                        float y2 = scaleY * (float) points[nextIndex].y;
-
-                        if (FT_CURVE_TAG (tags[nextIndex]) == FT_CURVE_TAG_CONIC)
-                        {
-                            x2 = (x + x2) * 0.5f;
-                            y2 = (y + y2) * 0.5f;
-                        }
-                        else
-                        {
-                            ++p;
-                        }
-                        destShape.quadraticTo (x, y, x2, y2);
-                    }
-                    else if (FT_CURVE_TAG (tags[p]) == FT_CURVE_TAG_CUBIC)
-                    {
-                        const int next1 = p + 1;
-                        const int next2 = p == endPoint - 1 ? startPoint : p + 2;
-
-                        if (p >= endPoint
-                            || FT_CURVE_TAG (tags[next1]) != FT_CURVE_TAG_CUBIC
-                            || FT_CURVE_TAG (tags[next2]) != FT_CURVE_TAG_ON)
-                            return false;
-
-                        destShape.cubicTo (x, y,
-                                           scaleX * (float) points[next1].x, scaleY * (float) points[next1].y,
-                                           scaleX * (float) points[next2].x, scaleY * (float) points[next2].y);
-                        p += 2;
-                    }
-                }
-                destShape.closeSubPath();
-            }
-            return true;
         }
     };
 
@@ -153,16 +70,38 @@ namespace talv::oska
             return false;
 
         const auto glyphIndex = FT_Get_Char_Index (f, (FT_ULong) character);
+
+        // A character the face lacks: the system's face for it, in this face's ems, so that it
+        // stands at the size of the text around it on the same baseline. Without one, the
+        // face's own missing-glyph shape below.
+        if (glyphIndex == 0 && f->units_per_EM > 0)
+        {
+            if (const auto* fallback = systemGlyphFor (character))
+            {
+                const float emScale = (float) f->units_per_EM / height;
+                auto shape = fallback->outline;
+                shape.applyTransform (juce::AffineTransform::scale (emScale));
+                addGlyph (character, shape, fallback->advance * emScale);
+                return true;
+            }
+        }
+
         if (FT_Load_Glyph (f, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0
             || f->glyph->format != ft_glyph_format_outline)
             return false;
 
         const float scale = 1.0f / height;
         juce::Path shape;
-        if (! Face::outlineToPath (f->glyph->outline, scale, shape))
+        if (! freeTypeOutlineToPath (f->glyph->outline, scale, shape))
             return false;
 
-        addGlyph (character, shape, (float) f->glyph->metrics.horiAdvance * scale);
+        const float advance = (float) f->glyph->metrics.horiAdvance * scale;
+
+        // A missing glyph that would draw nothing is drawn as a box: the character is there.
+        if (glyphIndex == 0 && shape.isEmpty() && f->units_per_EM > 0)
+            shape = missingGlyphBox ((float) f->units_per_EM * scale, advance);
+
+        addGlyph (character, shape, advance);
 
         // Kerning of this character against every character of the face, as pairs.
         if (FT_HAS_KERNING (f))

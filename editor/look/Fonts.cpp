@@ -1,5 +1,6 @@
 #include "editor/look/Fonts.h"
 #include "editor/look/EmbeddedTypeface.h"
+#include "editor/look/FallbackTypeface.h"
 
 #include "TalvOskaFonts.h"
 
@@ -9,7 +10,9 @@ namespace talv::oska
     {
         // On Linux a typeface of our own, so the first editor of a process does not wait for
         // JUCE to list every installed font; elsewhere (and should FreeType refuse the data)
-        // JUCE's typeface for font data, which reads no installed fonts there.
+        // JUCE's typeface for font data, which reads no installed fonts there. Either draws a
+        // character the face lacks from a face of the system: ours itself, JUCE's (on Windows,
+        // where it would draw nothing) through a FallbackTypeface around it.
         juce::Typeface::Ptr makeEmbeddedTypeface (const char* data, int size)
         {
            #if JUCE_LINUX || JUCE_BSD
@@ -17,7 +20,13 @@ namespace talv::oska
             if (dynamic_cast<EmbeddedTypeface&> (*own).isValid())
                 return own;
            #endif
-            return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+            auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+           #if JUCE_WINDOWS
+            // JUCE's GDI typeface measures in its height; its em is getHeightToPointsFactor() of it.
+            if (face != nullptr)
+                return new FallbackTypeface (face, face->getHeightToPointsFactor());
+           #endif
+            return face;
         }
     }
 
