@@ -79,25 +79,54 @@ rest() {
         sleep 0.8
     }
 
-    # The top-level windows of the display, one id a line.
-    top_windows() { xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }' | sort; }
+    # The popup menus' windows on the display, one id a line (JUCE names a menu's window "menu";
+    # the tooltip window, made when the mouse first rests on the editor, is not one).
+    menu_windows() { xwininfo -root -children | awk '$1 ~ /^0x/ && $2 == "\"menu\":" { print $1 }' | sort; }
     root_window=$(xwininfo -root | awk '/Window id:/ { print $4 }')
     screen_height=$(xwininfo -root | awk '/Height:/ { print $2 }')
+
+    # Whether a window is mapped and viewable.
+    viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
+    # After a click outside every window: a window manager would give the keyboard focus to what
+    # the click hit, which is what closes a JUCE 7.0.5 menu (it reads the button down from the
+    # display while the pointer is outside its windows and hears no release there): the root
+    # window takes it here. JUCE reads the display's events only when its connection brings new
+    # data, and an event that Xlib read while the program waited for the answer to a request (the
+    # menu asks where the pointer is 20 times a second) waits in Xlib's queue until the next one
+    # comes: at rest, with the mouse away, none does, and the menu stays open with the focus
+    # change unread. Setting the window's title again (to the same text) makes the display send it
+    # a property change, which has the queue read. Each try gives the root the focus and sends
+    # that change, until the menu is gone; after ten tries the run stops.
+    close_menu() {
+        local menu=$1 where=$2 try
+        for try in $(seq 1 10); do
+            xdotool windowfocus "$root_window"
+            xdotool set_window --name "TALV OSKA" "$win"
+            sleep 0.3
+            viewable "$menu" || return 0
+        done
+        echo "the menu opened at $where stayed open after $try tries ($name $pct %)"
+        exit 1
+    }
 
     # A menu used as a user uses one: a click at a design point opens it (a window of its own
     # over the editor); the mouse goes straight down through it in steps, out below both the menu
     # and the editor (beside the menu where it reaches the screen's bottom edge), and a click
-    # there closes it. A window manager would give the keyboard focus to what that click hit,
-    # which is what closes a JUCE 7.0.5 menu (it reads the button down from the display while the
-    # pointer is outside its windows and hears no release there): the root window takes it here.
+    # there closes it (close_menu).
     use_menu() {
-        local before menu geometry mx my mw mh x y bottom
+        local before menu="" geometry mx my mw mh x y bottom wait
         local -a path=()
-        before=$(top_windows)
+        before=$(menu_windows)
         click_at "$1" "$2"
         sleep 0.6
-        menu=$(comm -13 <(echo "$before") <(top_windows) | head -n 1)
-        [ -n "$menu" ] || { echo "no menu opened at $1,$2 ($name $pct %)"; exit 1; }
+        # The menu's window shows (a process's first menu can take longer to map than to be made).
+        for wait in $(seq 1 30); do
+            menu=$(comm -13 <(echo "$before") <(menu_windows) | head -n 1)
+            [ -n "$menu" ] && viewable "$menu" && break
+            sleep 0.1
+        done
+        [ -n "$menu" ] && viewable "$menu" || { echo "no menu opened at $1,$2 ($name $pct %)"; exit 1; }
         geometry=$(xwininfo -id "$menu")
         mx=$(echo "$geometry" | awk '/Absolute upper-left X/ { print $4 }')
         my=$(echo "$geometry" | awk '/Absolute upper-left Y/ { print $4 }')
@@ -116,12 +145,7 @@ rest() {
         xdotool "${path[@]}"
         sleep 0.3
         xdotool click 1
-        xdotool windowfocus "$root_window"
-        sleep 0.5
-        if xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable; then
-            echo "the menu opened at $1,$2 stayed open ($name $pct %)"
-            exit 1
-        fi
+        close_menu "$menu" "$1,$2"
         xdotool mousemove 1999 1399
     }
 

@@ -40,9 +40,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/fuzz/
 
 # The unit tests, the editor in real windows and the VST3 hosted in real windows (LeakSanitizer
 # watches fifty editors come and go, linked and hosted). The other host tests and the standalone
-# program are built and run by the main build.
+# program are built and run by the main build. The unit tests also run whole in one process, in
+# their own order, where the sanitizers see what one test leaves behind for the next (a cache of
+# the process pointing into freed memory); the shuffled order is the main build's, where it
+# costs a minute rather than six.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 900 \
-      -E 'talv_oska_host_test|^Host|standalone_starts'
+      -E 'talv_oska_host_test|^Host|standalone_starts|^unit_tests_in_one_process_shuffled$'
 echo "== unit tests under the sanitizers passed at $(( $(date +%s) - start )) s"
 
 [ "$seconds" -gt 0 ] || exit 0

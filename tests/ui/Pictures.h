@@ -17,17 +17,21 @@ namespace pictures
         return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     }
 
-    // Writes name.png into TALV_OSKA_PICTURE_DIR, replacing an older one.
+    // Writes name.png into TALV_OSKA_PICTURE_DIR, replacing an older one. The picture is written
+    // beside it and moved over it, so the same test running in two processes at once leaves one
+    // whole picture, not two written into one file.
     inline void save (const juce::Image& image, const juce::String& name)
     {
         const auto folder = juce::File (TALV_OSKA_PICTURE_DIR);
         folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (image, out));
+        juce::TemporaryFile file (folder.getChildFile (name + ".png"));
+        {
+            juce::FileOutputStream out (file.getFile());
+            ASSERT_TRUE (out.openedOk());
+            juce::PNGImageFormat png;
+            ASSERT_TRUE (png.writeImageToStream (image, out));
+        }
+        ASSERT_TRUE (file.overwriteTargetFileWithTemporary());
     }
 
     // The pixel at a design point (x, y) of a picture drawn at a scale, rounded to the nearest.

@@ -89,8 +89,9 @@ namespace
 TEST (RestoreRawValues, EveryNamedParameterGetsExactlyTheRestoredRawValue)
 {
     TempHome home;
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("talv_raw", "");
+    // Inside the test's own home: a fixed name in the shared temporary folder would be shared
+    // (and deleted) by the same test running in another process at the same time.
+    const juce::File folder = home.dir().getChildFile ("talv_raw");
     ASSERT_TRUE (folder.createDirectory().wasOk());
 
     for (const auto r : { Restore::state, Restore::towerProgram, Restore::harpProgram, Restore::userPreset })

@@ -122,7 +122,6 @@ TEST_F (MenuOverEditor, AfterAMenuOrDialogTheRefreshRestsWithTheMouseAwayAndTips
             ASSERT_TRUE (pumpUntil ([&opened] { return opened != nullptr && opened->hasKeyboardFocus (true); }, 1000))
                 << "the dialog has no keyboard focus";
             DisplayInput::typeKey (0xff1b, false);   // XK_Escape
-            readDisplayEvents (window);
         }
         else
         {
@@ -142,18 +141,29 @@ TEST_F (MenuOverEditor, AfterAMenuOrDialogTheRefreshRestsWithTheMouseAwayAndTips
             else
             {
                 // A click outside every window; a window manager would then give the keyboard
-                // focus to what was clicked, and the menu closes as the editor's window loses it.
-                // (JUCE 7.0.5 alone keeps it open: it reads the button down from the display
-                // while the pointer is outside its windows and hears no release there.) The menu's
-                // pointer queries can leave that focus event in Xlib's queue, which the loop does
-                // not read until new data comes.
+                // focus to what was clicked, and the menu closes as the editor's window loses it
+                // (below). (JUCE 7.0.5 alone keeps it open: it reads the button down from the
+                // display while the pointer is outside its windows and hears no release there.)
                 click();
-                DisplayInput::focusRoot();
-                readDisplayEvents (window);
             }
         }
-        ASSERT_TRUE (pumpUntil ([&opened] { return opened == nullptr || ! opened->isShowing(); }, 2000))
-            << "it did not close";
+
+        // The loop reads the display's events only when the connection brings new data: an event
+        // that Xlib read while JUCE waited for the answer to a request (the menu asks where the
+        // pointer is 20 times a second) stays in Xlib's queue until the next one comes, and with
+        // the mouse away none does. Each try gives the root the focus again (for the click
+        // outside) and has the queue read, until what opened is gone. Whether it is gone is
+        // asked of the component alone: isShowing() asks the display too (is the window
+        // minimised?), and its answers, read every 10 ms, would take the events from the loop.
+        auto closed = [&opened] { return opened == nullptr || ! opened->isVisible(); };
+        for (int tries = 0; tries < 10 && ! closed(); ++tries)
+        {
+            if (! c.dialog && ! c.endsOverEditor)
+                DisplayInput::focusRoot();
+            readDisplayEvents (window);
+            pumpUntil (closed, 200);
+        }
+        ASSERT_TRUE (closed()) << "it did not close";
 
         if (c.endsOverEditor)
         {
