@@ -70,8 +70,15 @@ juce::String presetFileStem (const juce::String& presetName)
 juce::File suggestedPresetFile (const juce::File& folder, const juce::String& presetName)
 {
     // Built from the folder's own path: the stem holds no separator, so it names a child.
-    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString()
-                       + presetFileStem (presetName) + ".oska");
+    const juce::File named (folder.getFullPathName() + juce::File::getSeparatorString()
+                            + presetFileStem (presetName) + ".oska");
+    if (named.exists())
+        return named;
+
+    for (const auto& file : listPresetFiles (folder, ".oska"))
+        if (nameOfFile (file) == presetName)
+            return file;
+    return named;
 }
 
 juce::File presetSaveTarget (const juce::File& chosen)

@@ -28,7 +28,10 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder, const juce::S
 // left.
 juce::String presetFileStem (const juce::String& presetName);
 
-// The file the SAVE dialog suggests for a preset name: folder / stem ".oska".
+// The file the SAVE dialog suggests for a preset name: folder / stem ".oska"; when no such file
+// exists but a listed file of the folder carries the name (its own bytes are no UTF-8, so the
+// name read from it differs from them), that file, so that saving the preset loaded from it
+// replaces it instead of adding a second file of the same name beside it.
 juce::File suggestedPresetFile (const juce::File& folder, const juce::String& presetName);
 
 // The file a save goes to when the dialog returned chosen: chosen with the extension "oska".

@@ -3,14 +3,18 @@
 // The input is split at its first two NUL bytes into the names of a preset, a tower clip and a harp
 // clip file, each taken as the program takes them (content/XmlText's nameOfFile); the state written
 // then restores whole into a fresh instance and is written back byte for byte, and the preset
-// saved under the file's name loads with the same names.
+// saved under the file's name loads with the same names. Then a preset file named with the first
+// part's bytes is listed, loaded and saved over as the SAVE dialog suggests: the save writes that
+// file, nothing beside it, and the file loads what was saved.
 
 #include "FuzzSupport.h"
 #include "content/PresetFiles.h"
 #include "content/XmlText.h"
 #include "processor/PresetLoading.h"
+#include "tests/support/StateOf.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -34,11 +38,10 @@ namespace
             + extension);
     }
 
-    juce::MemoryBlock stateOf (TalvOskaProcessor& p)
+    void setTempo (TalvOskaProcessor& p, float bpm)
     {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
+        auto* tempo = p.towerParams[TowerIndex::tempo];
+        tempo->setValueNotifyingHost (tempo->convertTo0to1 (bpm));
     }
 }
 
@@ -88,6 +91,35 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         FUZZ_CHECK (r.held.presetName == "names");
         FUZZ_CHECK (r.held.clip == q.held.clip);
         FUZZ_CHECK (r.held.harpClip == q.held.harpClip);
+    }
+
+    // The folder holds the one file, written by the C library with the name's bytes as they are.
+    folder.deleteRecursively();
+    FUZZ_CHECK (folder.createDirectory());
+    {
+        auto name = parts[0].substr (0, 250);
+        std::replace (name.begin(), name.end(), '/', '_');
+        std::ofstream out (folder.getFullPathName().toStdString() + "/" + name + ".oska", std::ios::binary);
+        out << "<TALV_OSKA><PARAM id=\"tempo\" value=\"88\"/></TALV_OSKA>";
+        FUZZ_CHECK (out.good());
+    }
+    const auto listed = listPresetFiles (folder, ".oska");
+    if (listed.size() == 1)   // unlisted when nothing of the name is left to show
+    {
+        static auto* fourth = new TalvOskaProcessor();
+        auto& s = *fourth;
+        s.stopTimer();
+        s.undoManager.clearUndoHistory();
+        FUZZ_CHECK (loadUserPreset (s, listed[0]));
+        FUZZ_CHECK (s.towerRaw[TowerIndex::tempo]->load() == 88.0f);
+        const auto suggested = suggestedPresetFile (folder, s.held.presetName);
+        FUZZ_CHECK (suggested == listed[0]);
+        setTempo (s, 140.0f);
+        FUZZ_CHECK (saveUserPreset (s, suggested).startsWith ("SAVED"));
+        FUZZ_CHECK (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 1);
+        setTempo (s, 100.0f);
+        FUZZ_CHECK (loadUserPreset (s, listed[0]));
+        FUZZ_CHECK (std::abs (s.towerRaw[TowerIndex::tempo]->load() - 140.0f) < 0.01f);
     }
     return 0;
 }

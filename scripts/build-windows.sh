@@ -151,6 +151,10 @@ printf '#!/bin/sh\n# Stands in for Windows attrib: a Linux file system keeps no 
 chmod +x "$host_tools/attrib"
 export PATH="$host_tools:$PATH"
 
+# Every JUCE module compiles against the copy with the project's patches, as on Linux.
+cmake -DCOMPILE_COMMANDS="$build/compile_commands.json" -DJUCE_MODULES=/usr/share/juce/modules \
+      -DPATCHED_MODULES="$build/juce-patched" -P "$repo/tests/scripts/patched-juce-headers.cmake"
+
 say "building with $jobs jobs"
 cmake --build "$build" -j"$jobs"
 say "done: $build/TalvOska_artefacts/Release"

@@ -9,6 +9,7 @@
 #include "support/MidiTestWriter.h"
 #include "support/TempHome.h"
 #include "support/StateOf.h"
+#include "support/RawText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 
 namespace
 {
-    // A juce::String holding exactly these bytes, as JUCE makes one from a file name.
-    juce::String rawText (const std::string& bytes)
-    {
-        return juce::String (juce::CharPointer_UTF8 (bytes.c_str()), juce::CharPointer_UTF8 (bytes.c_str() + bytes.size()));
-    }
-
-    std::string bytesOf (const juce::String& s)
-    {
-        return s.toRawUTF8();
-    }
-
     const std::string fffd = "\xef\xbf\xbd";
 
     struct Name { const char* what; std::string bytes; std::string kept; };
@@ -90,14 +80,14 @@ TEST (NamesFromFiles, AnyBytesInAFileNameReadBackFromTheState)
         ASSERT_TRUE (clipFile.replaceWithData (bytes.data(), bytes.size())) << n.what;
 
         ASSERT_TRUE (p.importMorvatekPreset (sibling)) << n.what;
-        EXPECT_EQ (bytesOf (p.held.presetName), n.kept) << n.what;
+        EXPECT_EQ (rawBytes (p.held.presetName), n.kept) << n.what;
         ASSERT_TRUE (loadUserPreset (p, user)) << n.what;
-        EXPECT_EQ (bytesOf (p.held.presetName), n.kept) << n.what;
+        EXPECT_EQ (rawBytes (p.held.presetName), n.kept) << n.what;
         EXPECT_NEAR (p.towerRaw[TowerIndex::tempo]->load(), 93.0f, 0.01f) << n.what;
         p.importClip (clipFile, TalvOskaProcessor::ClipUse::town, 0);
-        EXPECT_EQ (bytesOf (p.held.clip), n.kept) << n.what;
+        EXPECT_EQ (rawBytes (p.held.clip), n.kept) << n.what;
         p.importClipToHarp (clipFile);
-        EXPECT_EQ (bytesOf (p.held.harpClip), n.kept) << n.what;
+        EXPECT_EQ (rawBytes (p.held.harpClip), n.kept) << n.what;
 
         // The state written (a host's save, the standalone's quit) restores whole into a fresh
         // instance and is written back byte for byte.
@@ -114,7 +104,7 @@ TEST (NamesFromFiles, AnyBytesInAFileNameReadBackFromTheState)
         TalvOskaProcessor r;
         r.stopTimer();
         ASSERT_TRUE (loadUserPreset (r, user)) << n.what;
-        EXPECT_EQ (bytesOf (r.held.presetName), n.kept) << n.what;
+        EXPECT_EQ (rawBytes (r.held.presetName), n.kept) << n.what;
         EXPECT_EQ (r.held.clip, p.held.clip) << n.what;
     }
 }
@@ -138,19 +128,23 @@ TEST (NamesFromFiles, AStateWrittenWithAReferenceToNoCharacterRestores)
         TalvOskaProcessor p;
         p.stopTimer();
         p.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_EQ (bytesOf (p.held.presetName), "ab" + fffd + "cd") << reference;
+        EXPECT_EQ (rawBytes (p.held.presetName), "ab" + fffd + "cd") << reference;
         EXPECT_NEAR (p.towerRaw[TowerIndex::tempo]->load(), 97.0f, 0.01f) << reference;
-        EXPECT_EQ (bytesOf (p.held.clip), "x" + fffd) << reference;
+        EXPECT_EQ (rawBytes (p.held.clip), "x" + fffd) << reference;
     }
 }
 
-// Names whose bytes JUCE's string functions read as a terminating zero or as fewer bytes than
-// they take (a lone 0x80, 0xC0 before a plain byte, overlong forms) are kept whole when JUCE makes
-// a string of them, and a folder holding such files is listed without harm (the sanitizer build
-// sees a write past the block otherwise). What is listed loads under its carried name.
+// Names whose bytes JUCE 7.0.5's own string functions read as a terminating zero or as fewer
+// bytes than they take (a lone 0x80, 0xC0 before a plain byte, overlong forms) are kept whole when
+// JUCE makes a string of them, and a folder holding such files is listed without harm. The names
+// are long enough that unpatched JUCE (cmake/patches) writes past the string's block, its rounding
+// and spare bytes included, so that the sanitizer build reports it.
 TEST (NamesFromFiles, NamesJuceReadsAsFewerBytesAreKeptWhole)
 {
-    const std::string names[] = { "a\x80" "b", "\xc0" "a", "\xc0\x80z", "\xe0\x80\x80" "b", "\xc1\x81\xc1\x81\xc1\x81\xc1\x81" "long", "x\xe4" };
+    const std::string more = "-and-twenty-four-bytes--";
+    const std::string overlongs = "\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81\xc1\x81";
+    const std::string names[] = { "a\x80" + more + "b", "\xc0" "a" + more, "\xc0\x80" + more + "z", "\xe0\x80\x80" + more + "b",
+                                  overlongs + more + "long", more + "x\xe4" };
     for (const auto& n : names)
     {
         const juce::String s { juce::CharPointer_UTF8 (n.c_str()) };

@@ -4,22 +4,12 @@
 #include "content/XmlText.h"
 #include "content/XmlWriter.h"
 #include "content/SafeXml.h"
+#include "support/RawText.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    // A juce::String holding exactly these bytes, as JUCE makes one from a file name.
-    juce::String rawText (const std::string& bytes)
-    {
-        return juce::String (juce::CharPointer_UTF8 (bytes.c_str()), juce::CharPointer_UTF8 (bytes.c_str() + bytes.size()));
-    }
-
-    std::string bytesOf (const juce::String& s)
-    {
-        return s.toRawUTF8();
-    }
-
     const std::string fffd = "\xef\xbf\xbd";
 
     // <A v="..."/>
@@ -57,7 +47,7 @@ TEST (XmlText, ReplacesWhatTheFilesCannotCarry)
     for (const auto& c : cases)
     {
         const auto carried = xmlCarriedText (rawText (c.in));
-        EXPECT_EQ (bytesOf (carried), c.out) << c.what;
+        EXPECT_EQ (rawBytes (carried), c.out) << c.what;
         EXPECT_EQ (xmlCarriedText (carried), carried) << c.what << ": carried text is kept as it is";
 
         // Written and read back, the carried text is the same.
@@ -66,13 +56,13 @@ TEST (XmlText, ReplacesWhatTheFilesCannotCarry)
         const auto text = xmlText (e, true);
         const auto read = parseXmlSafely (text.data(), text.size(), valueSchema());
         ASSERT_NE (read, nullptr) << c.what;
-        EXPECT_EQ (bytesOf (read->getStringAttribute ("v")), c.out) << c.what;
+        EXPECT_EQ (rawBytes (read->getStringAttribute ("v")), c.out) << c.what;
     }
 }
 
 TEST (XmlText, NameOfAFileIsItsCarriedStem)
 {
     const auto file = juce::File ("/tmp").getChildFile (rawText ("ab\xed\xa0\x80" "cd.oska"));
-    EXPECT_EQ (bytesOf (nameOfFile (file)), "ab" + fffd + fffd + fffd + "cd");
+    EXPECT_EQ (rawBytes (nameOfFile (file)), "ab" + fffd + fffd + fffd + "cd");
     EXPECT_EQ (nameOfFile (juce::File ("/tmp/My Town.oska")), "My Town");
 }
