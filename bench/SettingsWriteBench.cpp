@@ -7,20 +7,9 @@
 #include "content/StateText.h"
 #include "editor/StandaloneSettings.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/StoredState.h"
 
 #include <benchmark/benchmark.h>
-
-namespace
-{
-    // A state in the form JUCE's standalone window stores it.
-    juce::String storedState (size_t bytes)
-    {
-        juce::MemoryBlock block (bytes);
-        for (size_t i = 0; i < bytes; ++i)
-            block[i] = (char) (i * 7);
-        return block.toBase64Encoding();
-    }
-}
 
 static void BM_StandaloneSettingsWrite (benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 // listed by JUCE's folder iterator and by the chooser's listing class, with its bytes.
 
 #include "FuzzSupport.h"
+#include "tests/support/RawText.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,16 +22,6 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 namespace
 {
-    juce::String rawText (const std::string& bytes)
-    {
-        return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
-    }
-
-    std::string rawBytes (const juce::String& s)
-    {
-        return s.toRawUTF8();
-    }
-
     int sign (int v) { return (v > 0) - (v < 0); }
 
     // A name a path can hold as one folder, as it is: no '/', not empty, no "." or "..".

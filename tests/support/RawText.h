@@ -15,3 +15,12 @@ inline std::string rawBytes (const juce::String& s)
 {
     return s.toRawUTF8();
 }
+
+// count times the character (UTF-8), after prefix.
+inline juce::String repeated (const char* prefix, const char* character, int count)
+{
+    std::string bytes (prefix);
+    for (int i = 0; i < count; ++i)
+        bytes += character;
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+}

@@ -5,6 +5,7 @@
 #include "content/PresetFiles.h"
 #include "editor/menus/PresetMenu.h"
 #include "support/TempHome.h"
+#include "support/RawText.h"
 
 #include <gtest/gtest.h>
 
@@ -167,15 +168,6 @@ TEST_F (PresetFiles, PresetNamesNeverLeaveTheFolder)
 
 namespace
 {
-    // count times the character (UTF-8), after prefix.
-    juce::String repeated (const char* prefix, const char* character, int count)
-    {
-        std::string bytes (prefix);
-        for (int i = 0; i < count; ++i)
-            bytes += character;
-        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-    }
-
     const char* const e = "\xc3\xa9";               // 2 bytes
     const char* const zh = "\xe4\xb8\xad";          // 3 bytes
     const char* const smile = "\xf0\x9f\x98\x80";  // 4 bytes

@@ -6,6 +6,7 @@
 #include "editor/StandaloneSettings.h"
 #include "content/XmlText.h"
 #include "support/TempHome.h"
+#include "support/StoredState.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -16,14 +17,6 @@
 
 namespace
 {
-    // A state in the form JUCE's standalone window stores it.
-    juce::String storedState (size_t bytes)
-    {
-        juce::MemoryBlock block (bytes);
-        for (size_t i = 0; i < bytes; ++i)
-            block[i] = (char) (i * 7);
-        return block.toBase64Encoding();
-    }
 
     bool writeBytes (const juce::File& file, const std::string& text)
     {

@@ -3,6 +3,7 @@
 #include "processor/TalvOskaProcessor.h"
 #include "support/ProcessorProbe.h"
 #include "support/TempHome.h"
+#include "support/RawText.h"
 
 #include <gtest/gtest.h>
 
@@ -441,15 +442,6 @@ TEST_F (Take, PresetNamesCannotMoveTheTakeOutOfItsFolder)
 
 namespace
 {
-    // count times the character (UTF-8), after prefix.
-    juce::String repeated (const char* prefix, const char* character, int count)
-    {
-        std::string bytes (prefix);
-        for (int i = 0; i < count; ++i)
-            bytes += character;
-        return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-    }
-
     size_t byteCount (const juce::String& s) { return std::strlen (s.toRawUTF8()); }
 
     bool isWellFormed (const juce::String& s) { return std::string (xmlCarriedText (s).toRawUTF8()) == s.toRawUTF8(); }
