@@ -2,7 +2,8 @@
 // input is split at its first NUL into two names. Each is read the one way (counting, stepping
 // forwards and back and reading agree, its bytes come back through UTF-32 and case changes),
 // compared with the other (different bytes are different text, the order is one order), matched
-// against the choosers' patterns, made legal, and cut into its folders; then a file of its name is
+// against the choosers' patterns, made legal, and cut into its folders (a path of any bytes is made
+// and climbed to its root); then a file of its name is
 // listed by JUCE's folder iterator and by the chooser's listing class, with its bytes.
 
 #include "FuzzSupport.h"
@@ -137,6 +138,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto ta = rawText (a), tb = rawText (bInput);
     FUZZ_CHECK ((ta == tb) == (a == bInput));
     FUZZ_CHECK (sign (ta.compare (tb)) == -sign (tb.compare (ta)));
+    // Any path, '/' and "//" among its bytes: made, and climbed to the root in as many steps as
+    // it has separators at most.
+    {
+        juce::File file (rawText ("/fuzz/" + a));
+        FUZZ_CHECK (file.getFullPathName().startsWith ("/"));
+        const auto separators = std::count (a.begin(), a.end(), '/') + 2;   // with "/fuzz/"'s
+        long steps = 0;
+        for (; file != juce::File ("/") && steps <= separators; ++steps)
+            file = file.getParentDirectory();
+        FUZZ_CHECK (steps <= separators);
+    }
+
     if (isOneFolder (a) && isOneFolder (bInput))
         FUZZ_CHECK ((juce::File ("/fuzz/" + ta) == juce::File ("/fuzz/" + tb)) == (a == bInput));
 
