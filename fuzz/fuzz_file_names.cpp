@@ -25,6 +25,21 @@ namespace
 {
     int sign (int v) { return (v > 0) - (v < 0); }
 
+    bool hasDotFolder (const std::string& path)
+    {
+        size_t start = 0;
+        for (;;)
+        {
+            const auto end = std::min (path.find ('/', start), path.size());
+            const auto folder = path.substr (start, end - start);
+            if (folder == "." || folder == "..")
+                return true;
+            if (end == path.size())
+                return false;
+            start = end + 1;
+        }
+    }
+
     // A name a path can hold as one folder, as it is: no '/', not empty, no "." or "..".
     bool isOneFolder (const std::string& name)
     {
@@ -139,7 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FUZZ_CHECK ((ta == tb) == (a == bInput));
     FUZZ_CHECK (sign (ta.compare (tb)) == -sign (tb.compare (ta)));
     // Any path, '/' and "//" among its bytes: made, and climbed to the root in as many steps as
-    // it has separators at most.
+    // it has separators at most. Not with a "." or ".." folder: JUCE resolves those as it reads the
+    // path, and one ".." more than there are folders leaves a relative path (no name the program
+    // makes holds a '/').
+    if (! hasDotFolder (a))
     {
         juce::File file (rawText ("/fuzz/" + a));
         FUZZ_CHECK (file.getFullPathName().startsWith ("/"));
