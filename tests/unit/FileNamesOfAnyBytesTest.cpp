@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -88,6 +89,11 @@ TEST (FileNamesOfAnyBytes, JuceReadsAndStepsThroughThemOneWay)
         EXPECT_EQ (s.getNumBytesAsUTF8(), n.size());
 
         EXPECT_EQ (rawBytes (juce::String (s.toUTF32())), n);
+
+        // Checked for UTF-8 within its bytes alone, nothing after them (a read past them is
+        // reported by the sanitizer build): valid only when every byte is well-formed.
+        const std::vector<char> alone (n.begin(), n.end());
+        EXPECT_EQ (juce::CharPointer_UTF8::isValidString (alone.data(), (int) alone.size()), rawBytes (xmlCarriedText (s)) == n);
         const auto digits = rawText ("0" + n + "9");
         EXPECT_EQ (rawBytes (digits.toUpperCase().toLowerCase()), rawBytes (digits.toLowerCase()));
         EXPECT_EQ (rawText (n + ".OSKA").toLowerCase().getLastCharacters (5), ".oska");
