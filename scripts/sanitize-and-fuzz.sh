@@ -6,7 +6,7 @@
 # Fails when a test fails, a sanitizer reports, or a fuzz target finds a crash, leak or timeout.
 #
 #   FUZZ_SECONDS   seconds per fuzz target (default 30; 0 skips fuzzing)
-#   FUZZ_PARALLEL  1 runs every fuzz target at the same time instead of one after another, so the
+#   FUZZ_PARALLEL  1 runs every fuzz target at the same time instead of JOBS at a time, so the
 #                  fuzzing takes FUZZ_SECONDS of wall time in all; the long run of every target
 #                  for an hour is  FUZZ_SECONDS=3600 FUZZ_PARALLEL=1 scripts/sanitize-and-fuzz.sh
 #   TALV_OSKA_SANITIZE_DIR   build directory (default build-asan)
@@ -101,9 +101,17 @@ if [ "$parallel" = 1 ]; then
         wait "${pids[$i]}" || failed+=("$(basename "${targets[$i]}")")
     done
 else
-    for target in "${targets[@]}"; do
-        echo "== $(basename "$target") for $seconds s"
-        fuzz_one "$target" || failed+=("$(basename "$target")")
+    # As many targets at a time as there are jobs, each on a processor of its own.
+    for (( first = 0; first < ${#targets[@]}; first += jobs )); do
+        pids=()
+        batch=("${targets[@]:first:jobs}")
+        for target in "${batch[@]}"; do
+            echo "== $(basename "$target") for $seconds s"
+            fuzz_one "$target" & pids+=($!)
+        done
+        for i in "${!pids[@]}"; do
+            wait "${pids[$i]}" || failed+=("$(basename "${batch[$i]}")")
+        done
     done
 fi
 
