@@ -13,6 +13,7 @@
 # juce_core's headers (its UTF-8 reading), so every JUCE module of every program must be compiled
 # against the copy's headers: the include folder every JUCE module target passes on is this
 # folder, not JUCE's (tests/scripts/patched-juce-headers.cmake checks every compile command).
+
 find_program(TALV_OSKA_PATCH_PROGRAM patch)
 if(NOT TALV_OSKA_PATCH_PROGRAM)
     message(FATAL_ERROR "patch(1) is missing: run scripts/setup.sh")
